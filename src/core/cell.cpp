@@ -1,0 +1,156 @@
+// Cell constructors, copies and the calendar routines.
+#include "core/cell.h"
+#include "core/series.h"
+#include "core/context.h"
+#include "core/gc.h"
+
+static const char *const TYPE_NAMES[TYPE_COUNT] = {
+#define X(code, name, text) text,
+    ROVAZ_TYPES(X)
+#undef X
+};
+
+const char *type_name(int code) { return (code >= 0 && code < TYPE_COUNT) ? TYPE_NAMES[code] : "?"; }
+
+Cell make_tuple(int c1, int c2, int c3, int c4) {
+    Cell c = cell_of(T_TUPLE);
+    c.u.tuple[0] = (uint8_t)c1;
+    c.u.tuple[1] = (uint8_t)c2;
+    c.u.tuple[2] = (uint8_t)c3;
+    c.u.tuple[3] = (uint8_t)c4;
+    c.tuple_len = (uint8_t)c4 == 255 ? 3 : 4;
+    return c;
+}
+
+Cell make_time(int64_t secs, int32_t nanos) {
+    Cell c = cell_of(T_TIME);
+    c.u.time.secs = secs;
+    c.nanos = nanos;
+    return c;
+}
+
+Cell make_date(int64_t day, bool has_time, int64_t secs, int32_t nanos, int32_t zone) {
+    Cell c = cell_of(T_DATE);
+    c.u.date.day = day;
+    if (has_time) {
+        c.flags |= CF_HAS_TIME;
+        c.u.date.secs = secs;
+        c.nanos = nanos;
+        c.u.date.zone = zone;
+    }
+    return c;
+}
+
+Cell make_object(Context *ctx) { Cell c = cell_of(T_OBJECT); c.u.ctx = ctx; return c; }
+Cell make_native(FuncRecord *rec) { Cell c = cell_of(T_NATIVE); c.u.fn = rec; return c; }
+Cell make_function_value(FuncRecord *rec) { Cell c = cell_of(T_FUNCTION); c.u.fn = rec; return c; }
+
+Cell make_word_sym(int type, Sym sym) {
+    Cell c = cell_of(type);
+    c.u.word.sym = sym;
+    c.u.word.canon = sym_canon(sym);
+    return c;
+}
+Cell make_word(int type, const char *text) { return make_word_sym(type, intern(text)); }
+
+Cell make_series(int type, Series *s, int64_t index) {
+    Cell c = cell_of(type);
+    c.u.ser.s = s;
+    c.u.ser.index = index;
+    return c;
+}
+
+Cell make_string_n(const char *text, int64_t n, int type) {
+    Series *s = series_new(SK_CHAR, n + 1);
+    series_append_bytes(s, text, n);
+    return make_series(type, s);
+}
+Cell make_string(const char *text) { return make_string_n(text, (int64_t)std::strlen(text)); }
+
+Cell make_binary(const uint8_t *bytes, int64_t n) {
+    Series *s = series_new(SK_BYTE, n < 1 ? 1 : n);
+    series_append_bytes(s, bytes, n);
+    return make_series(T_BINARY, s);
+}
+
+Cell make_block(int64_t capacity) { return make_series(T_BLOCK, series_new(SK_VALUE, capacity)); }
+
+Cell make_image(int w, int h) {
+    if (w < 1) w = 1;
+    if (h < 1) h = 1;
+    ImageRecord *r = gc_new<ImageRecord>();
+    r->width = w;
+    r->height = h;
+    size_t n = (size_t)w * (size_t)h * 4;
+    r->pixels = (uint8_t *)gc_alloc_atomic(n);
+    std::memset(r->pixels, 0, n);
+    Cell c = cell_of(T_IMAGE);
+    c.u.image = r;
+    return c;
+}
+
+// New series of the same kind holding every element of src; value series
+// items are passed through `item` (which decides how deep to copy).
+template <class F> static Series *copy_series(Series *src, bool keep_newlines, F item) {
+    Series *s = series_new(src->kind, src->length);
+    if (src->kind == SK_VALUE) {
+        for (int64_t i = 0; i < src->length; i++)
+            series_append_value(s, item(src->cells[i]), keep_newlines && src->newlines[i]);
+        s->tail_newline = keep_newlines ? src->tail_newline : 0;
+    } else {
+        series_append_bytes(s, src->bytes, src->length);
+    }
+    return s;
+}
+
+Cell deep_copy(const Cell &c) {
+    switch (c.type) {
+    case T_STRING: case T_BINARY: case T_BLOCK: case T_PAREN: {
+        Cell r = c;
+        r.u.ser.s = copy_series(c.u.ser.s, true, [](const Cell &x) { return deep_copy(x); });
+        return r;
+    }
+    default:
+        return c;
+    }
+}
+
+Cell copy_spec_body(const Cell &c) {
+    if (c.type == T_BLOCK || c.type == T_PAREN || is_path_type(c.type)) {
+        Cell r = c;
+        bool nl = c.type == T_BLOCK || c.type == T_PAREN;
+        r.u.ser.s = copy_series(c.u.ser.s, nl, [](const Cell &x) { return copy_spec_body(x); });
+        return r;
+    }
+    return c;
+}
+
+// ---- calendar ---------------------------------------------------------------
+int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
+    if (m <= 2) y -= 1;
+    int64_t era = (y >= 0 ? y : y - 399) / 400;
+    int64_t yoe = y - era * 400;
+    int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civil_from_days(int64_t n, int64_t *year, int *month, int *day) {
+    int64_t z = n + 719468;
+    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    int64_t doe = z - era * 146097;
+    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    int64_t mp = (5 * doy + 2) / 153;
+    int d = (int)(doy - (153 * mp + 2) / 5 + 1);
+    int m = (int)(mp < 10 ? mp + 3 : mp - 9);
+    *year = yoe + era * 400 + (m <= 2 ? 1 : 0);
+    *month = m;
+    *day = d;
+}
+
+int weekday_of(int64_t n) {
+    int64_t w = (n + 3) % 7;
+    if (w < 0) w += 7;
+    return (int)w + 1;
+}

@@ -1,0 +1,176 @@
+// Value cells: the 32-byte tagged record that holds every Rovaz value.
+//
+// A cell is copied by value; whatever its payload points to (a series, a
+// context, a function record, an image) is shared by every copy.  A cell
+// whose bytes are all zero is none!.  Constructors start from a zeroed cell,
+// so fields a datatype does not use are zero (tuple bytes past the length in
+// particular, which arithmetic reads).
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <cassert>
+
+struct Series;
+struct Context;
+struct FuncRecord;
+struct ImageRecord;
+struct ErrorRecord;
+
+// Interned spelling (exact, case-sensitive) of a word.
+using Sym = int32_t;
+
+// The closed list of datatypes: code, enum name, type name.
+#define ROVAZ_TYPES(X)                                                        \
+    X(0, NONE, "none!") X(1, UNSET, "unset!") X(2, LOGIC, "logic!")           \
+    X(3, INTEGER, "integer!") X(4, DECIMAL, "decimal!") X(5, CHAR, "char!")   \
+    X(6, TUPLE, "tuple!") X(7, PAIR, "pair!") X(8, STRING, "string!")         \
+    X(9, BINARY, "binary!") X(10, BLOCK, "block!") X(11, WORD, "word!")       \
+    X(12, SET_WORD, "set-word!") X(13, GET_WORD, "get-word!")                 \
+    X(14, LIT_WORD, "lit-word!") X(15, REFINEMENT, "refinement!")             \
+    X(16, PAREN, "paren!") X(17, PATH, "path!") X(18, FILE, "file!")          \
+    X(19, URL, "url!") X(20, EMAIL, "email!") X(21, ISSUE, "issue!")          \
+    X(22, TAG, "tag!") X(23, OBJECT, "object!") X(24, FUNCTION, "function!")  \
+    X(25, NATIVE, "native!") X(26, OP, "op!") X(27, DATATYPE, "datatype!")    \
+    X(28, ERROR, "error!") X(29, TIME, "time!") X(30, DATE, "date!")          \
+    X(31, MONEY, "money!") X(32, IMAGE, "image!") X(33, VECTOR, "vector!")    \
+    X(34, BITSET, "bitset!") X(35, SET_PATH, "set-path!")                     \
+    X(36, GET_PATH, "get-path!") X(37, LIT_PATH, "lit-path!")                 \
+    X(38, LIBRARY, "library!") X(39, ROUTINE, "routine!")                     \
+    X(40, STRUCT, "struct!") X(41, PORT, "port!")
+
+enum TypeCode : uint8_t {
+#define X(code, name, text) T_##name = code,
+    ROVAZ_TYPES(X)
+#undef X
+};
+constexpr int TYPE_COUNT = 42;  // codes 0..41; no cell ever has code 41
+
+// Name of a type code ("integer!"), "?" outside 0..41.
+const char *type_name(int code);
+
+// Cell flag bits.
+enum : uint8_t {
+    CF_HAS_TIME = 1,  // date!: the date carries a time of day (and a zone)
+};
+
+struct Cell {
+    uint8_t type;       // TypeCode
+    uint8_t tuple_len;  // tuple!: number of components
+    uint8_t flags;      // CF_* bits
+    uint8_t spare;
+    int32_t nanos;      // time!, date!: nanoseconds 0..999999999
+    union {
+        int64_t i;  // integer!, money! (1/10000 units), logic! (0/1), char! (low byte)
+        double d;   // decimal!
+        uint8_t tuple[16];            // tuple!: components 1..10, rest zero
+        struct { int64_t x, y; } pair;
+        struct {
+            Series *s;
+            int64_t index;     // zero-based position in the series
+            Context *binding;  // paths only: the binding lit-paths keep
+        } ser;                 // every series type, bitset! (byte series)
+        struct {
+            Sym sym;           // exact spelling
+            int32_t canon;     // case-folded spelling id: what lookup compares
+            Context *binding;  // context the word is bound to, or null
+        } word;                // word!, set-word!, get-word!, lit-word!, refinement!
+        Context *ctx;          // object!
+        FuncRecord *fn;        // function!, native!
+        int64_t dt;            // datatype!: the code it denotes (0..41)
+        ErrorRecord *err;      // error!
+        struct { int64_t secs; } time;  // time!: whole seconds (signed)
+        struct {
+            int64_t day;   // day number, 0 = 1-Jan-1970
+            int64_t secs;  // seconds of the day (as written; not normalised)
+            int32_t zone;  // zone offset in minutes
+        } date;
+        ImageRecord *image;  // image!
+        void *rec;           // library!, routine!, struct!
+    } u;
+};
+static_assert(sizeof(Cell) == 32, "cells stay small");
+
+// Error value record (error!).
+struct ErrorRecord {
+    int32_t code;
+    const char *category;
+    const char *id;
+    const char *arg[3];
+    uint8_t kind[3];  // 0 none, 1 lit-word, 3 block of datatype names, 4 word, else string
+    Series *near;     // block that try evaluated, or null
+};
+
+// Image record: width x height pixels, 4 bytes each (r, g, b, transparency).
+struct ImageRecord {
+    int32_t width, height;
+    uint8_t *pixels;
+};
+
+// ---- type tests -----------------------------------------------------------
+inline bool is_type(const Cell &c, int t) { return c.type == t; }
+inline bool is_none(const Cell &c) { return c.type == T_NONE; }
+inline bool is_unset(const Cell &c) { return c.type == T_UNSET; }
+inline bool is_integer(const Cell &c) { return c.type == T_INTEGER; }
+inline bool is_decimal(const Cell &c) { return c.type == T_DECIMAL; }
+inline bool is_number(const Cell &c) { return c.type == T_INTEGER || c.type == T_DECIMAL; }
+inline bool is_word_type(int t) { return t >= T_WORD && t <= T_REFINEMENT; }
+inline bool is_any_word(const Cell &c) { return is_word_type(c.type); }
+inline bool is_string_type(int t) { return t == T_STRING || (t >= T_FILE && t <= T_TAG); }
+inline bool is_any_string(const Cell &c) { return is_string_type(c.type); }
+inline bool is_path_type(int t) { return t == T_PATH || (t >= T_SET_PATH && t <= T_LIT_PATH); }
+inline bool is_any_path(const Cell &c) { return is_path_type(c.type); }
+inline bool is_block_type(int t) { return t == T_BLOCK || t == T_PAREN || is_path_type(t); }
+inline bool is_any_block(const Cell &c) { return c.type == T_BLOCK || c.type == T_PAREN; }
+// Every type whose payload is a series (strings, binaries, blocks, paths, bitsets).
+inline bool is_series_type(int t) {
+    return (t >= T_STRING && t <= T_BLOCK) || t == T_PAREN || t == T_PATH ||
+           (t >= T_FILE && t <= T_TAG) || t == T_BITSET || (t >= T_SET_PATH && t <= T_LIT_PATH);
+}
+inline bool is_series(const Cell &c) { return is_series_type(c.type); }
+inline bool is_function_type(int t) { return t == T_FUNCTION || t == T_NATIVE || t == T_ROUTINE; }
+// Truthiness: none!, unset! and false are false; everything else is true.
+inline bool is_true(const Cell &c) {
+    return !(c.type == T_NONE || c.type == T_UNSET || (c.type == T_LOGIC && c.u.i == 0));
+}
+
+// ---- constructors (each starts from a zeroed cell) -------------------------
+inline Cell cell_clear() { Cell c; std::memset(&c, 0, sizeof c); return c; }
+inline Cell cell_of(int type) { Cell c = cell_clear(); c.type = (uint8_t)type; return c; }
+inline Cell cell_unset() { return cell_of(T_UNSET); }
+inline Cell make_logic(bool flag) { Cell c = cell_of(T_LOGIC); c.u.i = flag ? 1 : 0; return c; }
+inline Cell make_integer(int64_t v) { Cell c = cell_of(T_INTEGER); c.u.i = v; return c; }
+inline Cell make_decimal(double v) { Cell c = cell_of(T_DECIMAL); c.u.d = v; return c; }
+inline Cell make_char(int v) { Cell c = cell_of(T_CHAR); c.u.i = (uint8_t)v; return c; }
+inline Cell make_money(int64_t v) { Cell c = cell_of(T_MONEY); c.u.i = v; return c; }
+inline Cell make_datatype(int code) { Cell c = cell_of(T_DATATYPE); c.u.dt = code; return c; }
+inline Cell make_pair(int64_t x, int64_t y) { Cell c = cell_of(T_PAIR); c.u.pair.x = x; c.u.pair.y = y; return c; }
+// A tuple of the four bytes; length 3 when c4 is 255, otherwise 4.
+Cell make_tuple(int c1, int c2, int c3, int c4);
+Cell make_time(int64_t secs, int32_t nanos);
+Cell make_date(int64_t day, bool has_time, int64_t secs, int32_t nanos, int32_t zone);
+Cell make_object(Context *ctx);
+Cell make_native(FuncRecord *rec);
+Cell make_function_value(FuncRecord *rec);
+// Word-type cell whose spelling is intern(text), unbound.
+Cell make_word(int type, const char *text);
+Cell make_word_sym(int type, Sym sym);
+// String over a new char series holding a copy of the text.
+Cell make_string(const char *text);
+Cell make_string_n(const char *text, int64_t n, int type = T_STRING);
+Cell make_binary(const uint8_t *bytes, int64_t n);
+Cell make_image(int w, int h);
+Cell make_block(int64_t capacity = 8);
+// A series-typed cell (any series type) over s at index.
+Cell make_series(int type, Series *s, int64_t index = 0);
+
+// Deep copy: strings, binaries, blocks and parens get new series (blocks
+// recursively, newline flags kept); everything else is a cell copy.
+Cell deep_copy(const Cell &c);
+// Copy used when a function is made: blocks, parens and paths rebuilt
+// recursively; everything else (strings included) shared.
+Cell copy_spec_body(const Cell &c);
+
+// ---- calendar ---------------------------------------------------------------
+int64_t days_from_civil(int64_t year, int64_t month, int64_t day);
+void civil_from_days(int64_t n, int64_t *year, int *month, int *day);
+int weekday_of(int64_t n);  // Monday 1 .. Sunday 7

@@ -1,0 +1,176 @@
+// Symbol table and contexts (see context.h).
+#include "core/context.h"
+#include "core/gc.h"
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The symbol table holds only texts and integers, never collected pointers,
+// so ordinary containers are safe here.
+namespace {
+struct SymbolTable {
+    std::vector<const char *> texts;              // Sym -> spelling (never freed)
+    std::vector<int32_t> canon;                   // Sym -> canonical id
+    std::vector<Sym> canon_first;                 // canonical id -> first spelling
+    std::unordered_map<std::string, Sym> exact;   // spelling -> Sym
+    std::unordered_map<std::string, int32_t> folded;  // lower-cased spelling -> canonical id
+};
+SymbolTable &symbols() {
+    static SymbolTable t;
+    return t;
+}
+std::string fold(std::string_view s) {
+    std::string r(s);
+    for (char &c : r)
+        if (c >= 'A' && c <= 'Z') c = (char)(c + 32);
+    return r;
+}
+}  // namespace
+
+Sym intern(std::string_view text) {
+    SymbolTable &t = symbols();
+    std::string key(text);
+    auto it = t.exact.find(key);
+    if (it != t.exact.end()) return it->second;
+    Sym s = (Sym)t.texts.size();
+    char *copy = new char[key.size() + 1];
+    std::memcpy(copy, key.c_str(), key.size() + 1);
+    t.texts.push_back(copy);
+    std::string f = fold(text);
+    auto ft = t.folded.find(f);
+    int32_t c;
+    if (ft == t.folded.end()) {
+        c = (int32_t)t.canon_first.size();
+        t.canon_first.push_back(s);
+        t.folded.emplace(std::move(f), c);
+    } else {
+        c = ft->second;
+    }
+    t.canon.push_back(c);
+    t.exact.emplace(std::move(key), s);
+    return s;
+}
+
+const char *sym_text(Sym s) {
+    SymbolTable &t = symbols();
+    return (s >= 0 && (size_t)s < t.texts.size()) ? t.texts[s] : "?";
+}
+int32_t sym_canon(Sym s) { return symbols().canon[s]; }
+Sym canon_sym(int32_t c) { return symbols().canon_first[c]; }
+int32_t canon_of_text(std::string_view text) {
+    SymbolTable &t = symbols();
+    auto it = t.folded.find(fold(text));
+    return it == t.folded.end() ? -1 : it->second;
+}
+
+// ---- contexts ---------------------------------------------------------------
+static constexpr int32_t HASH_THRESHOLD = 12;
+
+Context *context_new(Context *parent, int32_t capacity) {
+    Context *c = gc_new<Context>();
+    if (capacity < 4) capacity = 4;
+    c->capacity = capacity;
+    c->names = (Sym *)gc_alloc_atomic(sizeof(Sym) * capacity);
+    c->canons = (int32_t *)gc_alloc_atomic(sizeof(int32_t) * capacity);
+    c->values = (Cell *)gc_alloc(sizeof(Cell) * capacity);
+    c->parent = parent;
+    return c;
+}
+
+static void hash_put(Context *c, int32_t canon, int32_t slot) {
+    uint32_t mask = (uint32_t)c->hash_cap - 1;
+    uint32_t h = ((uint32_t)canon * 2654435761u) & mask;
+    while (c->hash[h] != 0) {
+        if (c->canons[c->hash[h] - 1] == canon) break;
+        h = (h + 1) & mask;
+    }
+    c->hash[h] = slot + 1;
+}
+
+static void hash_rebuild(Context *c) {
+    int32_t cap = 32;
+    while (cap < c->count * 2) cap *= 2;
+    c->hash_cap = cap;
+    c->hash = (int32_t *)gc_alloc_atomic(sizeof(int32_t) * cap);
+    std::memset(c->hash, 0, sizeof(int32_t) * cap);
+    for (int32_t i = 0; i < c->count; i++) hash_put(c, c->canons[i], i);
+}
+
+int32_t context_find_index(Context *c, int32_t canon) {
+    if (!c) return -1;
+    if (c->hash) {
+        uint32_t mask = (uint32_t)c->hash_cap - 1;
+        uint32_t h = ((uint32_t)canon * 2654435761u) & mask;
+        while (int32_t e = c->hash[h]) {
+            if (c->canons[e - 1] == canon) return e - 1;
+            h = (h + 1) & mask;
+        }
+        return -1;
+    }
+    for (int32_t i = c->count - 1; i >= 0; i--)
+        if (c->canons[i] == canon) return i;
+    return -1;
+}
+
+Cell *context_find(Context *c, int32_t canon) {
+    int32_t i = context_find_index(c, canon);
+    return i < 0 ? nullptr : &c->values[i];
+}
+
+Cell *context_append(Context *c, Sym name, const Cell &v) {
+    if (c->count == c->capacity) {
+        int32_t cap = c->capacity * 2;
+        Sym *names = (Sym *)gc_alloc_atomic(sizeof(Sym) * cap);
+        int32_t *canons = (int32_t *)gc_alloc_atomic(sizeof(int32_t) * cap);
+        Cell *values = (Cell *)gc_alloc(sizeof(Cell) * cap);
+        std::memcpy(names, c->names, sizeof(Sym) * c->count);
+        std::memcpy(canons, c->canons, sizeof(int32_t) * c->count);
+        std::memcpy(values, c->values, sizeof(Cell) * c->count);
+        c->names = names;
+        c->canons = canons;
+        c->values = values;
+        c->capacity = cap;
+    }
+    int32_t i = c->count++;
+    c->names[i] = name;
+    c->canons[i] = sym_canon(name);
+    c->values[i] = v;
+    if (c->hash) {
+        if (c->count * 2 > c->hash_cap) hash_rebuild(c);
+        else hash_put(c, c->canons[i], i);
+    } else if (c->count > HASH_THRESHOLD) {
+        hash_rebuild(c);
+    }
+    return &c->values[i];
+}
+
+Cell *context_set(Context *c, Sym name, const Cell &v) {
+    Cell *slot = context_find(c, sym_canon(name));
+    if (slot) {
+        *slot = v;
+        return slot;
+    }
+    return context_append(c, name, v);
+}
+
+void context_truncate(Context *c, int32_t n) {
+    if (n >= c->count || n < 0) return;
+    std::memset((void *)(c->values + n), 0, sizeof(Cell) * (c->count - n));
+    c->count = n;
+    if (c->hash) {
+        if (n > HASH_THRESHOLD) hash_rebuild(c);
+        else c->hash = nullptr, c->hash_cap = 0;
+    }
+}
+
+Cell *lookup_word(Context *c, int32_t canon) {
+    for (; c; c = c->parent)
+        if (Cell *slot = context_find(c, canon)) return slot;
+    return nullptr;
+}
+
+Cell *context_set_text(Context *c, const char *name, const Cell &v) { return context_set(c, intern(name), v); }
+Cell *context_get_text(Context *c, const char *name) {
+    int32_t canon = canon_of_text(name);
+    return canon < 0 ? nullptr : context_find(c, canon);
+}

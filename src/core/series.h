@@ -1,0 +1,55 @@
+// Series storage: the growable arrays behind strings, binaries, blocks and paths.
+//
+// Three kinds: a value series holds cells plus one newline-flag byte per slot;
+// a char series holds bytes and always keeps a zero byte after the last one;
+// a byte series holds bytes without a terminator.  Growth doubles the
+// capacity, which never shrinks.  Storage comes from the garbage collector,
+// so growing may move `data`: never keep an element pointer across an
+// operation that can grow the series.  Lengths and indexes are 64-bit.
+#pragma once
+#include "core/cell.h"
+
+enum SeriesKind : int32_t { SK_BYTE = 3, SK_CHAR = 5, SK_VALUE = 10 };
+
+struct Series {
+    int32_t kind;          // SeriesKind
+    int32_t tail_newline;  // value series: a line break came before the closing bracket
+    int64_t length;        // elements in use
+    int64_t capacity;      // elements the storage holds (at least 1)
+    union {
+        Cell *cells;       // value series
+        uint8_t *bytes;    // char and byte series
+    };
+    uint8_t *newlines;     // value series: one flag byte per slot; null otherwise
+};
+
+Series *series_new(int kind, int64_t capacity);
+void series_reserve(Series *s, int64_t n);
+void series_append_value(Series *s, const Cell &v, bool newline = false);
+void series_append_byte(Series *s, uint8_t b);
+void series_append_bytes(Series *s, const void *p, int64_t n);
+void series_append_text(Series *s, const char *text);
+// Inserts one element (a cell for value series, else the low byte of `byte`).
+void series_insert_value(Series *s, int64_t pos, const Cell &v);
+void series_insert_byte(Series *s, int64_t pos, uint8_t b);
+// Opens a gap of n elements at pos (clamped) and answers the clamped pos;
+// the new slots are zero / none! with newline flag 0.
+int64_t series_open_gap(Series *s, int64_t pos, int64_t n);
+int64_t series_remove_range(Series *s, int64_t pos, int64_t count);
+void series_set_newline(Series *s, int64_t pos, bool flag);
+inline bool series_newline(const Series *s, int64_t pos) {
+    return s->newlines && pos >= 0 && pos < s->length && s->newlines[pos];
+}
+// Sets the length (shrinking or growing with zeroed elements), keeping the terminator.
+void series_set_length(Series *s, int64_t n);
+// Zero-terminated text of a char series (or of a byte series, copied if needed).
+const char *series_text(Series *s, int64_t index = 0);
+
+inline Cell *series_at(Series *s, int64_t i) { return &s->cells[i]; }
+
+// Visible part of a series cell: [index, length) with index clamped.
+inline int64_t cell_index(const Cell &c) {
+    int64_t i = c.u.ser.index, n = c.u.ser.s->length;
+    return i < 0 ? 0 : (i > n ? n : i);
+}
+inline int64_t cell_len(const Cell &c) { return c.u.ser.s->length - cell_index(c); }

@@ -1,0 +1,393 @@
+// The evaluation loop: values, expressions, infix operators, argument
+// gathering, word lookup and assignment, reduce and compose.
+#include "eval/eval.h"
+#include "eval/error.h"
+#include "eval/natives.h"
+#include "front/mold.h"
+#include "core/gc.h"
+#include <cstdio>
+
+Interp vm;
+
+// Restores the current context when a block evaluation ends, however it ends.
+struct CurrentContextGuard {
+    Context *saved;
+    explicit CurrentContextGuard(Context *ctx) : saved(vm.current) { vm.current = ctx; }
+    ~CurrentContextGuard() { vm.current = saved; }
+};
+
+// ---- words ------------------------------------------------------------------
+Cell *lookup(const Cell &w) {
+    return lookup_word(w.u.word.binding ? w.u.word.binding : vm.current, w.u.word.canon);
+}
+
+// Prints the "** not-defined" diagnostic with the neighbouring values.
+static void not_defined_diagnostic(const Cell &w, Series *blk, int64_t pos) {
+    std::fprintf(stderr, "** not-defined '%s' idx=%lld len=%lld root?=%d near:", sym_text(w.u.word.sym),
+                 (long long)pos, (long long)blk->length, context_find(vm.global, w.u.word.canon) ? 1 : 0);
+    int64_t from = pos - 6 < 0 ? 0 : pos - 6;
+    for (int64_t i = from; i <= pos + 5 && i < blk->length; i++)
+        std::fprintf(stderr, " %s", mold_to_text(blk->cells[i]));
+    std::fputc('\n', stderr);
+}
+
+Cell get_word_value(const Cell &w) {
+    Cell *slot = lookup(w);
+    if (!slot) raise_error("not-defined", sym_text(w.u.word.sym));
+    return *slot;
+}
+
+void set_word_value(const Cell &w, const Cell &v) {
+    if (Context *b = w.u.word.binding) {
+        if (Cell *slot = context_find(b, w.u.word.canon)) *slot = v;
+        else context_append(b, w.u.word.sym, v);
+        return;
+    }
+    if (Cell *slot = lookup_word(vm.current, w.u.word.canon)) *slot = v;
+    else context_append(vm.global, w.u.word.sym, v);
+}
+
+// A set-word gives a native made by `native`/`action` its row, and a function its name.
+static void name_assigned_value(const Cell &w, Cell &v) {
+    if (v.type == T_NATIVE && v.u.fn && v.u.fn->native_index < 0) {
+        FuncRecord *rec = v.u.fn;
+        int row = find_native(sym_text(w.u.word.sym));
+        if (row >= 0) {
+            rec->native_index = row;
+            rec->handler = native_row_handler(row);
+        }
+        rec->name = w.u.word.sym;
+    } else if (v.type == T_FUNCTION && v.u.fn && v.u.fn->name < 0) {
+        v.u.fn->name = w.u.word.sym;
+    }
+}
+
+static void trace_set(const Cell &w) {
+    const char *s = sym_text(w.u.word.sym);
+    if (!std::strcmp(s, "facet-words") || !std::strcmp(s, "lyt-words") || !std::strcmp(s, "track"))
+        std::fprintf(stderr, "SET %s wc=%p Current=%p Root=%p\n", s, (void *)w.u.word.binding, (void *)vm.current,
+                     (void *)vm.global);
+}
+
+// ---- evaluation -------------------------------------------------------------
+void eval_value(Cell *out, Series *blk, int64_t &pos) {
+    if (pos >= blk->length) {
+        *out = cell_unset();
+        return;
+    }
+    const Cell v = blk->cells[pos];
+    vm.cur_block = blk;
+    vm.cur_pos = pos;
+    pos++;
+    switch (v.type) {
+    case T_WORD: {
+        Cell *slot = lookup(v);
+        if (!slot) {
+            not_defined_diagnostic(v, blk, pos);
+            raise_error("not-defined", sym_text(v.u.word.sym));
+        }
+        if (is_function_type(slot->type)) {
+            const Cell fn = *slot;
+            gather_and_call(out, fn, blk, pos);
+        } else {
+            *out = *slot;
+        }
+        return;
+    }
+    case T_SET_WORD:
+        eval_next(out, blk, pos);
+        name_assigned_value(v, *out);
+        set_word_value(v, *out);
+        if (vm.trace_sets) trace_set(v);
+        return;
+    case T_GET_WORD:
+        *out = get_word_value(v);
+        return;
+    case T_LIT_WORD:
+        *out = v;
+        out->type = T_WORD;
+        return;
+    case T_PAREN:
+        do_block(out, v.u.ser.s, 0, vm.current);
+        return;
+    case T_PATH:
+        eval_path(out, v, blk, pos);
+        return;
+    case T_SET_PATH:
+        eval_set_path(out, v, blk, pos);
+        return;
+    case T_GET_PATH:
+        eval_get_path(out, v);
+        return;
+    case T_LIT_PATH:
+        *out = v;
+        out->type = T_PATH;
+        return;
+    default:
+        *out = v;
+        return;
+    }
+}
+
+// The infix native named by the word at pos, or null.
+static FuncRecord *infix_at(Series *blk, int64_t pos) {
+    const Cell &w = blk->cells[pos];
+    if (w.type != T_WORD) return nullptr;
+    Cell *slot = lookup_word(vm.current, w.u.word.canon);
+    if (slot && slot->type == T_NATIVE && slot->u.fn && slot->u.fn->infix) return slot->u.fn;
+    return nullptr;
+}
+
+void eval_next(Cell *out, Series *blk, int64_t &pos) {
+    check_stack();
+    eval_value(out, blk, pos);
+    while (pos < blk->length) {
+        FuncRecord *op = infix_at(blk, pos);
+        if (!op) return;
+        pos++;
+        Cell args[2];
+        args[0] = *out;
+        eval_value(&args[1], blk, pos);
+        call_function(out, op, args, 2);
+    }
+}
+
+void do_block(Cell *out, Series *blk, int64_t start, Context *ctx) {
+    check_stack();
+    CurrentContextGuard guard(ctx);
+    *out = cell_unset();
+    int64_t pos = start;
+    while (pos < blk->length && !unwinding()) eval_next(out, blk, pos);
+}
+
+void do_block_value(Cell *out, const Cell &blk) { do_block(out, blk.u.ser.s, 0, vm.current); }
+
+void eval_simple(Cell *out, const Cell &v) {
+    switch (v.type) {
+    case T_WORD: case T_GET_WORD: *out = get_word_value(v); return;
+    case T_LIT_WORD: *out = v; out->type = T_WORD; return;
+    case T_PAREN: do_block(out, v.u.ser.s, 0, vm.current); return;
+    default: *out = v; return;
+    }
+}
+
+void eval_single(Cell *out, const Cell &v) {
+    Series *s = series_new(SK_VALUE, 1);
+    series_append_value(s, v);
+    int64_t pos = 0;
+    eval_next(out, s, pos);
+}
+
+// ---- argument gathering -------------------------------------------------------
+// Reads one argument of the given kind at pos.
+static void read_argument(Cell *arg, int kind, Series *blk, int64_t &pos) {
+    if (pos >= blk->length) {
+        *arg = cell_unset();
+        return;
+    }
+    if (kind == ARG_NORMAL) {
+        eval_next(arg, blk, pos);
+        return;
+    }
+    const Cell v = blk->cells[pos++];
+    *arg = v;
+    if (kind != ARG_LIT) return;
+    if (v.type == T_WORD || v.type == T_SET_WORD || v.type == T_LIT_WORD) {
+        arg->type = T_WORD;
+    } else if (v.type == T_GET_WORD) {
+        Cell *slot = lookup(v);
+        *arg = slot ? *slot : cell_unset();
+    }
+}
+
+static int row_of(const char *name) {
+    int row = find_native(name);
+    return row;
+}
+
+// `do` takes one expression; a function it yields takes its arguments from the block.
+static void gather_do(Cell *out, Series *blk, int64_t &pos, FuncRecord *rec) {
+    Cell v;
+    read_argument(&v, ARG_NORMAL, blk, pos);
+    if (v.type == T_FUNCTION || v.type == T_NATIVE) {
+        gather_and_call(out, v, blk, pos);
+        return;
+    }
+    Cell args[8];
+    for (Cell &a : args) a = cell_clear();
+    args[0] = v;
+    call_function(out, rec, args, rec->layout_count < 8 ? rec->layout_count : 1);
+}
+
+// `make` gathers a number of arguments that depends on the type made.
+static void gather_make(Cell *out, Series *blk, int64_t &pos, FuncRecord *rec) {
+    Cell args[4];
+    for (Cell &a : args) a = cell_clear();
+    read_argument(&args[0], ARG_NORMAL, blk, pos);
+    int n = 2;
+    int64_t type = args[0].type == T_DATATYPE ? args[0].u.dt : -1;
+    read_argument(&args[1], ARG_NORMAL, blk, pos);
+    if (type == T_FUNCTION) {
+        read_argument(&args[2], ARG_NORMAL, blk, pos);
+        n = 3;
+        if (pos < blk->length) {
+            const Cell &next = blk->cells[pos];
+            bool word_make = next.type == T_WORD && !strcasecmp(sym_text(next.u.word.sym), "make");
+            if (word_make || next.type == T_PAREN) {
+                read_argument(&args[3], ARG_NORMAL, blk, pos);
+                n = 4;
+            }
+        }
+    } else if (type == T_ROUTINE) {
+        read_argument(&args[2], ARG_NORMAL, blk, pos);
+        read_argument(&args[3], ARG_NORMAL, blk, pos);
+        n = 4;
+    } else if (type == T_STRUCT) {
+        if (pos < blk->length) read_argument(&args[2], ARG_NORMAL, blk, pos);
+        n = 3;
+    }
+    call_function(out, rec, args, n);
+}
+
+// Flag position of refinement j in the argument layout.
+static int refinement_position(FuncRecord *rec, int j) {
+    int p = rec->argc;
+    for (int k = 0; k < j; k++) p += 1 + rec->ref_argc[k];
+    return p;
+}
+
+void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos) {
+    FuncRecord *rec = fn.u.fn;
+    Sym refs[32];
+    int nrefs = vm.path_ref_count;
+    std::memcpy(refs, vm.path_refs, sizeof(Sym) * nrefs);
+    vm.path_ref_count = 0;
+
+    if (rec->is_native && nrefs == 0) {
+        static const int do_row = row_of("do"), make_row = row_of("make");
+        if (rec->native_index == do_row) return gather_do(out, blk, pos, rec);
+        if (rec->native_index == make_row) return gather_make(out, blk, pos, rec);
+    }
+
+    int n = rec->layout_count;
+    if (n > 500) n = 500;
+    Cell local[16];
+    Cell *args = n <= 16 ? local : (Cell *)gc_alloc(sizeof(Cell) * n);
+    for (int i = 0; i < n; i++) args[i] = cell_clear();
+
+    for (int i = 0; i < rec->argc && i < n; i++) read_argument(&args[i], rec->arg_kinds[i], blk, pos);
+
+    uint64_t used = 0;  // refinements taken so far (at most 64)
+    auto take_refinement = [&](int j, bool by_path) {
+        used |= 1ull << j;
+        int p = refinement_position(rec, j);
+        if (p < n) args[p] = make_logic(true);
+        int first = 0;
+        for (int k = 0; k < j; k++) first += rec->ref_argc[k];
+        for (int a = 0; a < rec->ref_argc[j]; a++) {
+            Cell v;
+            read_argument(&v, by_path ? ARG_NORMAL : rec->refarg_kinds[first + a], blk, pos);
+            if (p + 1 + a < n) args[p + 1 + a] = v;
+        }
+    };
+    for (int r = 0; r < nrefs; r++)
+        for (int j = 0; j < rec->refc; j++)
+            if (rec->ref_names[j] == refs[r] && !(used & (1ull << j))) {
+                take_refinement(j, true);
+                break;
+            }
+    while (pos < blk->length && blk->cells[pos].type == T_REFINEMENT) {
+        Sym s = blk->cells[pos].u.word.sym;
+        int j = 0;
+        while (j < rec->refc && !(rec->ref_names[j] == s && !(used & (1ull << j)))) j++;
+        if (j == rec->refc) break;
+        pos++;
+        take_refinement(j, false);
+    }
+    call_function(out, rec, args, n);
+}
+
+// ---- reduce / compose -----------------------------------------------------------
+Cell reduce_block(const Cell &blk) {
+    if (blk.type != T_BLOCK && blk.type != T_PAREN) return blk;
+    Series *src = blk.u.ser.s;
+    Cell result = make_block(cell_len(blk) + 1);
+    int64_t pos = cell_index(blk);
+    while (pos < src->length && !unwinding()) {
+        bool nl = series_newline(src, pos);
+        Cell v;
+        eval_next(&v, src, pos);
+        series_append_value(result.u.ser.s, v, nl);
+    }
+    return result;
+}
+
+static void compose_into(Series *out, Series *src, bool deep, bool only) {
+    check_stack();
+    for (int64_t i = 0; i < src->length; i++) {
+        const Cell item = src->cells[i];
+        bool nl = series_newline(src, i);
+        if (item.type == T_PAREN) {
+            Cell v;
+            do_block(&v, item.u.ser.s, 0, vm.current);
+            if (v.type == T_BLOCK && !only) {
+                Series *vs = v.u.ser.s;
+                for (int64_t k = cell_index(v); k < vs->length; k++)
+                    series_append_value(out, vs->cells[k], k == cell_index(v) ? nl : series_newline(vs, k));
+            } else if (v.type != T_UNSET) {
+                series_append_value(out, v, nl);
+            }
+        } else if (deep && item.type == T_BLOCK) {
+            Cell sub = make_block(item.u.ser.s->length + 1);
+            compose_into(sub.u.ser.s, item.u.ser.s, deep, only);
+            sub.u.ser.s->tail_newline = item.u.ser.s->tail_newline;
+            sub.u.ser.index = item.u.ser.index;
+            series_append_value(out, sub, nl);
+        } else {
+            series_append_value(out, item, nl);
+        }
+    }
+}
+
+Cell compose_block(const Cell &blk, bool deep, bool only) {
+    if (blk.type != T_BLOCK && blk.type != T_PAREN) return make_block();
+    Cell result = make_block(blk.u.ser.s->length + 1);
+    compose_into(result.u.ser.s, blk.u.ser.s, deep, only);
+    result.u.ser.s->tail_newline = blk.u.ser.s->tail_newline;
+    return result;
+}
+
+// ---- binding ----------------------------------------------------------------------
+void bind_block(Series *blk, Context *ctx) {
+    check_stack();
+    for (int64_t i = 0; i < blk->length; i++) {
+        Cell &c = blk->cells[i];
+        if (c.type == T_WORD || c.type == T_SET_WORD || c.type == T_GET_WORD) {
+            if (context_find_index(ctx, c.u.word.canon) >= 0) c.u.word.binding = ctx;
+        } else if (is_block_type(c.type)) {
+            bind_block(c.u.ser.s, ctx);
+        }
+    }
+}
+
+static bool holds_exact(Context *ctx, Sym s) {
+    for (int32_t i = 0; i < ctx->count; i++)
+        if (ctx->names[i] == s) return true;
+    return false;
+}
+
+void bind_block_exact(Series *blk, Context *ctx) {
+    check_stack();
+    for (int64_t i = 0; i < blk->length; i++) {
+        Cell &c = blk->cells[i];
+        if (c.type == T_WORD || c.type == T_SET_WORD || c.type == T_GET_WORD) {
+            if (holds_exact(ctx, c.u.word.sym)) c.u.word.binding = ctx;
+        } else if (c.type == T_BLOCK || c.type == T_PAREN) {
+            bind_block_exact(c.u.ser.s, ctx);
+        } else if (is_path_type(c.type) && c.u.ser.s->length > 0) {
+            Cell &first = c.u.ser.s->cells[0];
+            if ((is_any_word(first) && first.type != T_LIT_WORD) && holds_exact(ctx, first.u.word.sym))
+                first.u.word.binding = ctx;
+        }
+    }
+}

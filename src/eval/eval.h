@@ -1,0 +1,88 @@
+// The evaluator: blocks, expressions, words, paths, functions and calls.
+//
+// A block is evaluated expression by expression from a position in its
+// series.  Words are looked up at every evaluation by canonical id, from their
+// binding or from the current context, up the parents.  After each value the
+// evaluator checks whether the next word names an infix native; operators have
+// no precedence and associate from the left.  break / return / exit travel by
+// the unwind flag; errors and throw by C++ exceptions (eval/error.h).
+#pragma once
+#include "eval/state.h"
+
+enum ArgKind : uint8_t { ARG_NORMAL = 0, ARG_LIT = 1, ARG_GET = 2 };
+
+using NativeFn = void (*)(Cell *out, Cell *args, int count);
+
+// Function record, shared by function! and native! values.
+struct FuncRecord {
+    Sym name;              // spelling given by the first set-word that assigned it, or -1
+    Context *parent;       // context the function context hangs from
+    Context *context;      // the function context (null for natives)
+    Cell spec;             // spec block (a copy for functions)
+    Cell body;             // body block (a copy; none for natives)
+    uint8_t is_native;
+    uint8_t infix;
+    uint8_t is_routine;
+    int32_t native_index;  // row of the native table, or -1
+    NativeFn handler;      // the row's handler (natives with a row)
+    void *routine;         // routine record (native libraries)
+    int32_t argc;          // ordinary arguments
+    int32_t refc;          // refinements (/local not counted)
+    int32_t refarg_total;  // arguments of all refinements together
+    int32_t localc;        // locals
+    Sym *arg_names;  uint8_t *arg_kinds;
+    Sym *ref_names;  int32_t *ref_argc;
+    Sym *refarg_names; uint8_t *refarg_kinds;
+    Sym *local_names;
+    int32_t layout_count;  // cells of a full call: argc + refc + refarg_total
+    int32_t *layout_slot;  // context slot of each layout position (functions)
+};
+
+// ---- evaluation -------------------------------------------------------------
+// One value at *pos (pos advances); unset! at or past the end.
+void eval_value(Cell *out, Series *blk, int64_t &pos);
+// One expression: eval_value, then infix operators.
+void eval_next(Cell *out, Series *blk, int64_t &pos);
+// Evaluates blk from start with ctx current (restored after); unset! when empty.
+void do_block(Cell *out, Series *blk, int64_t start, Context *ctx);
+// do_block of a block cell from its head in the current context.
+void do_block_value(Cell *out, const Cell &blk);
+// Value of one cell outside a block (words looked up, parens evaluated).
+void eval_simple(Cell *out, const Cell &v);
+// The cell evaluated as a one-element block (functions called without arguments).
+void eval_single(Cell *out, const Cell &v);
+void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos);
+void call_function(Cell *out, FuncRecord *rec, Cell *args, int count);
+// Calls a function value with the given argument cells (callbacks, sort /compare, ...).
+void call_value(Cell *out, const Cell &fn, Cell *args, int count);
+
+// ---- words ------------------------------------------------------------------
+// Slot of a word: from its binding (or the current context) up the parents; null when missing.
+Cell *lookup(const Cell &word);
+// The value of a word, raising "not-defined" when missing.
+Cell get_word_value(const Cell &word);
+// Assigns as a set-word does (bound: that context only; unbound: up the chain, else global).
+void set_word_value(const Cell &word, const Cell &v);
+// Binds every word!, set-word! and get-word! in blk (recursively through blocks,
+// parens and paths) whose canonical id ctx holds.
+void bind_block(Series *blk, Context *ctx);
+// Binds words whose spelling is exactly one of ctx's loop words (loop contexts, use).
+void bind_block_exact(Series *blk, Context *ctx);
+
+// ---- functions --------------------------------------------------------------
+FuncRecord *new_func_record();
+void parse_spec(FuncRecord *rec, const Cell &spec);
+Cell make_function(const Cell &spec, const Cell &body);
+// Object from a spec block (make object!, construct); parent is the current context.
+Cell make_object_from_spec(Series *spec, int64_t index);
+// Object from a prototype: fields deep-copied and rebound, then the spec applied.
+Cell make_object_from_proto(Context *proto, Series *spec, int64_t index, bool field_list);
+
+// ---- paths ------------------------------------------------------------------
+void eval_path(Cell *out, const Cell &path, Series *blk, int64_t &pos);
+void eval_set_path(Cell *out, const Cell &path, Series *blk, int64_t &pos);
+void eval_get_path(Cell *out, const Cell &path);
+
+// ---- reduce / compose / do --------------------------------------------------
+Cell reduce_block(const Cell &blk);
+Cell compose_block(const Cell &blk, bool deep, bool only);

@@ -1,0 +1,51 @@
+// The native registry.
+//
+// The native table (eval/native_table.cpp) lists every row: its name and the
+// spec its arguments are gathered by until the boot text gives a fuller one.
+// Handlers live in the theme files under natives/ and front/; each exports a
+// null-terminated NativeRow array that the table lists, so a grep for a word
+// finds its handler.  A row without a handler raises "native-not-implemented".
+//
+// Handler convention: handler(out, args, count).  args holds the ordinary
+// arguments in spec order, then for each refinement its flag (true or none)
+// followed by its arguments.  A handler writes its answer into *out and
+// reports failure only by raising an error.
+#pragma once
+#include "eval/eval.h"
+#include "eval/error.h"
+
+struct NativeRow {
+    const char *name;
+    NativeFn handler;
+};
+
+// Theme arrays, each terminated by {nullptr, nullptr}.
+extern const NativeRow control_natives[];   // natives/control.cpp
+extern const NativeRow word_natives[];      // natives/words.cpp
+extern const NativeRow output_natives[];    // front/mold.cpp: print prin probe mold form help
+extern const NativeRow eval_natives[];      // eval/eval_natives.cpp: do reduce compose func make ...
+extern const NativeRow error_natives[];     // eval/error.cpp: try attempt catch throw disarm error
+extern const NativeRow type_natives[];      // natives/types.cpp: type? and the type predicates
+extern const NativeRow arithmetic_natives[];  // natives/arithmetic.cpp: add subtract ... power
+extern const NativeRow compare_natives[];   // natives/compare.cpp: equal? lesser? same? maximum ...
+extern const NativeRow series_natives[];    // natives/series.cpp: first next append copy ...
+extern const NativeRow load_natives[];      // eval/load.cpp: load
+extern const NativeRow os_natives[];        // natives/os.cpp: get-env quit halt ...
+
+int find_native(const char *name);            // row number or -1
+const char *native_row_name(int row);
+NativeFn native_row_handler(int row);
+// A native! record for the row named name, its spec loaded from the row's spec text.
+FuncRecord *make_native_from_row(const char *name);
+// Registers every row in the global context, then the 15 table operators.
+void register_natives();
+// Re-installs the row's own native under its name in the global context.
+void reinstall_native(const char *name);
+
+// ---- argument helpers -------------------------------------------------------
+// Flag of the refinement named name of the running native (false when absent).
+bool refinement_set(Cell *args, int count, const char *name);
+// Position of the refinement's flag in the argument layout of the running native, or -1.
+int refinement_slot(const char *name);
+// Raises "expect-arg" naming the native, argument and expected types.
+[[noreturn]] void raise_expect(const char *native, const char *arg, const char *types);

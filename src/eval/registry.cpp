@@ -1,0 +1,159 @@
+// Native registration: rows become native! values in the global context, the
+// table operators become infix copies, and set-words attach boot specs to
+// rows by name.
+#include "eval/natives.h"
+#include "eval/native_table.h"
+#include "front/scan.h"
+#include "core/gc.h"
+#include <string>
+#include <strings.h>
+#include <unordered_map>
+
+// Theme arrays not yet provided by their files register nothing.
+#define EMPTY_THEME(name) extern const NativeRow name[] __attribute__((weak)) = {{nullptr, nullptr}};
+EMPTY_THEME(control_natives)
+EMPTY_THEME(word_natives)
+EMPTY_THEME(output_natives)
+EMPTY_THEME(type_natives)
+EMPTY_THEME(series_natives)
+#undef EMPTY_THEME
+extern const NativeRow registry_natives[];
+
+static const NativeRow *const themes[] = {
+    registry_natives, eval_natives, error_natives,  control_natives, word_natives, output_natives, type_natives,
+    arithmetic_natives, compare_natives, series_natives, load_natives, os_natives,
+};
+
+namespace {
+struct Registry {
+    std::unordered_map<std::string, int> rows;         // first row of each name
+    std::unordered_map<std::string, NativeFn> handlers;  // first handler of each name
+    bool ready = false;
+};
+Registry &registry() {
+    static Registry r;
+    if (!r.ready) {
+        r.ready = true;
+        for (int i = 0; i < native_table_count; i++) r.rows.emplace(native_table[i].name, i);
+        for (const NativeRow *theme : themes)
+            for (const NativeRow *row = theme; row->name; row++) r.handlers.emplace(row->name, row->handler);
+    }
+    return r;
+}
+}  // namespace
+
+int find_native(const char *name) {
+    auto &rows = registry().rows;
+    auto it = rows.find(name);
+    return it == rows.end() ? -1 : it->second;
+}
+
+const char *native_row_name(int row) { return row >= 0 && row < native_table_count ? native_table[row].name : "?"; }
+
+NativeFn native_row_handler(int row) {
+    if (row < 0 || row >= native_table_count) return nullptr;
+    auto &h = registry().handlers;
+    auto it = h.find(native_table[row].name);
+    return it == h.end() ? nullptr : it->second;
+}
+
+// A row without a handler of its own: the native exists but is not built yet.
+static void n_not_implemented(Cell *, Cell *, int) {
+    FuncRecord *rec = vm.current_native;
+    raise_error("native-not-implemented", rec && rec->name >= 0 ? sym_text(rec->name) : "?");
+}
+
+FuncRecord *make_native_from_row(const char *name) {
+    FuncRecord *rec = new_func_record();
+    rec->is_native = 1;
+    rec->name = intern(name);
+    rec->native_index = find_native(name);
+    if (rec->native_index >= 0) {
+        rec->handler = native_row_handler(rec->native_index);
+        if (!rec->handler) rec->handler = n_not_implemented;
+        rec->spec = load_text(native_table[rec->native_index].spec, nullptr);
+    } else {
+        rec->spec = make_block();
+    }
+    parse_spec(rec, rec->spec);
+    context_set(vm.global, rec->name, make_native(rec));
+    return rec;
+}
+
+void reinstall_native(const char *name) { make_native_from_row(name); }
+
+// An infix copy of the native held by `target`, stored under `spelling` in ctx.
+static void define_operator(Context *ctx, const char *spelling, const Cell &target) {
+    if (target.type == T_NATIVE && target.u.fn) {
+        FuncRecord *copy = gc_new<FuncRecord>();
+        *copy = *target.u.fn;
+        copy->infix = 1;
+        copy->name = intern(spelling);
+        context_set(ctx, copy->name, make_native(copy));
+    } else {
+        context_set(ctx, intern(spelling), target);
+    }
+}
+
+void register_natives() {
+    for (int i = 0; i < native_table_count; i++) make_native_from_row(native_table[i].name);
+    static const char *const ops[][2] = {
+        {"+", "add"},      {"-", "subtract"},   {"*", "multiply"},     {"/", "divide"},
+        {"**", "power"},   {"//", "remainder"}, {"=", "equal?"},       {"<>", "not-equal?"},
+        {"<", "lesser?"},  {">", "greater?"},   {"<=", "lesser-or-equal?"}, {">=", "greater-or-equal?"},
+        {"and", "and~"},   {"or", "or~"},       {"xor", "xor~"},
+    };
+    for (auto &op : ops) {
+        Cell *slot = context_get_text(vm.global, op[1]);
+        define_operator(vm.global, op[0], slot ? *slot : cell_clear());
+    }
+}
+
+// ---- natives that make natives -------------------------------------------------------
+static void n_native(Cell *out, Cell *args, int) {
+    FuncRecord *rec = new_func_record();
+    rec->is_native = 1;
+    rec->spec = args[0];
+    parse_spec(rec, rec->spec);
+    *out = make_native(rec);
+}
+
+static void n_infix(Cell *out, Cell *args, int) {
+    *out = cell_clear();
+    if (!is_any_string(args[0])) return;
+    Cell target = args[1];
+    if (target.type == T_WORD) {
+        Cell *slot = lookup_word(vm.current, target.u.word.canon);
+        if (!slot) return;
+        target = *slot;
+    }
+    if (target.type != T_NATIVE && target.type != T_FUNCTION) return;
+    define_operator(vm.current, series_text(args[0].u.ser.s, cell_index(args[0])), target);
+}
+
+extern const NativeRow registry_natives[] = {
+    {"native", n_native}, {"action", n_native}, {"op", n_native}, {"routine", n_native},
+    {"infix", n_infix},   {nullptr, nullptr},
+};
+
+// ---- argument helpers -------------------------------------------------------------------
+int refinement_slot(const char *name) {
+    FuncRecord *rec = vm.current_native;
+    if (!rec) return -1;
+    int p = rec->argc;
+    for (int j = 0; j < rec->refc; j++) {
+        if (!strcasecmp(sym_text(rec->ref_names[j]), name)) return p;
+        p += 1 + rec->ref_argc[j];
+    }
+    return -1;
+}
+
+bool refinement_set(Cell *args, int count, const char *name) {
+    int p = refinement_slot(name);
+    return p >= 0 && p < count && is_true(args[p]);
+}
+
+void raise_expect(const char *native, const char *arg, const char *types) {
+    set_error_arg3(types);
+    raise_error("expect-arg", native, arg);
+}

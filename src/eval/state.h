@@ -1,0 +1,48 @@
+// Process-wide interpreter state: one record, in static storage so that the
+// collector scans it as a root.  Everything that evaluation, errors and the
+// host share lives here and nowhere else.
+#pragma once
+#include "core/cell.h"
+#include "core/series.h"
+#include "core/context.h"
+
+struct FuncRecord;
+
+enum Unwind { UNWIND_NONE = 0, UNWIND_BREAK = 1, UNWIND_RETURN = 2 };
+
+struct Interp {
+    Context *global;           // the global context: natives, datatypes, globals
+    Context *current;          // context set-words fall back to and unbound words start from
+    int unwind;                // Unwind: break / return travelling outwards
+    Cell return_slot;          // value carried by return
+    Cell thrown;               // value carried by throw to the innermost catch
+    Series *cur_block;         // block being evaluated (traces and diagnostics)
+    int64_t cur_pos;           // position of the value being evaluated in cur_block
+    Sym path_refs[32];         // refinements named by the path that called a function
+    int path_ref_count;
+    FuncRecord *current_native;  // record of the running native handler, or null
+    int error_catchers;        // active error catchers (try, attempt, console, modules)
+    int catch_catchers;        // active catch points
+    const char *err_id;        // last raised error: id and argument texts (or null)
+    const char *err_arg1;
+    const char *err_arg2;
+    const char *err_arg3;      // datatype names for expect-arg, set just before raising
+    char *stack_base;          // top of the evaluator thread's stack
+    char *stack_limit;         // below this address the stack is considered exhausted
+    int mold_depth;            // indentation level of the molder
+    Context *mold_stack[64];   // objects being molded (cycle guard)
+    int mold_stack_count;
+    int64_t loop_cap;          // V2_LOOP_LIMIT: -2 unread, 0 none, >0 cap, <0 no iterations
+    bool trace_errors;         // V2_TRACE present
+    bool trace_sets;           // V2_SETTRACE present
+};
+
+extern Interp vm;
+
+// True while break / return / exit travel outwards: every block evaluation
+// stops at its next expression boundary.
+inline bool unwinding() { return vm.unwind != UNWIND_NONE; }
+
+// Raises "stack-overflow" when the evaluator's C stack is nearly exhausted.
+// Called by every recursive routine (evaluation, molding, scanning, parse).
+void check_stack();

@@ -1,0 +1,19 @@
+// Molder and former: values to text.
+//
+// Mold writes text that loads back as the value; form writes readable text
+// without type markers.  Both append to a char series.  Molding recursion is
+// guarded by the stack check, and objects that contain themselves mold their
+// inner reference as "make object! [...]".
+#pragma once
+#include "core/cell.h"
+#include "core/series.h"
+
+enum MoldMode { MOLD = 0, FORM = 1 };
+
+void mold_value(const Cell &v, MoldMode mode, Series *out);
+// A new string! holding the molded or formed text.
+Cell mold_to_string(const Cell &v, MoldMode mode);
+// Zero-terminated formed text (collected memory).
+const char *form_to_text(const Cell &v);
+// Zero-terminated molded text (collected memory).
+const char *mold_to_text(const Cell &v);

@@ -1,0 +1,112 @@
+// Command line, script running and the interactive console.
+#include "host/host.h"
+#include "eval/natives.h"
+#include "front/scan.h"
+#include "front/mold.h"
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+// Evaluates a loaded block in the console wrapper: errors are reported and
+// the evaluation state is reset whatever happened.
+static Cell console_eval(const Cell &blk) {
+    Cell result = cell_clear();
+    bool ok = run_caught([&] { do_block(&result, blk.u.ser.s, 0, vm.global); });
+    if (!ok) {
+        print_script_error();
+        result = cell_clear();
+    }
+    vm.current = vm.global;
+    vm.unwind = UNWIND_NONE;
+    std::fflush(stdout);
+    return result;
+}
+
+// The script directory as a file! text: absolute, ending in a slash.
+static std::string script_directory(const char *path) {
+    std::string p(path);
+    size_t cut = p.find_last_of('/');
+    std::string dir = cut == std::string::npos ? "" : p.substr(0, cut + 1);
+    if (dir.size() > 4095) dir.resize(4095);
+    if (dir.empty() || dir[0] != '/') {
+        char cwd[4096];
+        std::string base = getcwd(cwd, sizeof cwd) ? cwd : ".";
+        std::string joined = base + "/" + dir;
+        // Remove "./" segments at the start or after a slash.
+        std::string clean;
+        for (size_t i = 0; i < joined.size();) {
+            bool at_segment = i == 0 || joined[i - 1] == '/';
+            if (at_segment && joined.compare(i, 2, "./") == 0) {
+                i += 2;
+                continue;
+            }
+            clean += joined[i++];
+        }
+        dir = clean;
+    }
+    if (dir.empty()) return "./";
+    if (dir.back() != '/') dir += '/';
+    return dir;
+}
+
+static void set_script_path(const char *script) {
+    Cell *sys = context_get_text(vm.global, "system");
+    if (!sys || sys->type != T_OBJECT) return;
+    Cell *script_obj = context_get_text(sys->u.ctx, "script");
+    if (!script_obj || script_obj->type != T_OBJECT) return;
+    std::string dir = script_directory(script);
+    context_set_text(script_obj->u.ctx, "path", make_string_n(dir.data(), (int64_t)dir.size(), T_FILE));
+}
+
+static int run_script(const char *path) {
+    Cell header = cell_clear();
+    Cell blk = load_file(path, &header);
+    if (header.type == T_BLOCK) set_script_header(header);
+    set_script_path(path);
+    console_eval(blk);
+    return 0;
+}
+
+static void print_banner() { std::printf("ROVAZ/Vezo %s -- a Rovaz 2 interpreter\n", ROVAZ_VERSION); }
+
+static int run_console() {
+    char line[8192];
+    for (;;) {
+        std::fputs(">> ", stdout);
+        std::fflush(stdout);
+        if (!std::fgets(line, sizeof line, stdin)) return 0;
+        if (line[0] == '\n') continue;
+        Cell blk = load_text(line, (int64_t)std::strlen(line), nullptr);
+        Cell result = console_eval(blk);
+        if (result.type != T_NONE && result.type != T_UNSET) {
+            const char *text = nullptr;
+            if (run_caught([&] { text = mold_to_text(result); })) std::printf("== %s\n", text);
+            else print_script_error();
+        }
+    }
+}
+
+int run_command_line(int argc, char **argv) {
+    print_banner();
+    if (argc <= 1) return run_console();
+    for (int i = 1; i < argc; i++) {
+        const char *a = argv[i];
+        if (a[0] != '-') return run_script(a);
+        if (!std::strcmp(a, "-s") && i + 1 < argc) return run_script(argv[i + 1]);
+        if (!std::strcmp(a, "--do") && i + 1 < argc) {
+            console_eval(load_text(argv[i + 1], nullptr));
+            return 0;
+        }
+        if (!std::strcmp(a, "-v") || !std::strcmp(a, "--version")) {
+            std::printf("ROVAZ/Vezo %s (%s)\n", ROVAZ_VERSION, ROVAZ_BUILD_NAME);
+            return 0;
+        }
+        if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) {
+            std::printf("Usage: ruvud-odez [options] [script]\n  -s file   run script\n  -q        quiet\n"
+                        "  --do code run code\n");
+            return 0;
+        }
+    }
+    return 0;
+}

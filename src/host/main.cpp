@@ -1,0 +1,40 @@
+// Program entry: starts the collector and runs the interpreter on a thread
+// with a large stack, so that deep recursion ends in a "stack-overflow"
+// error long before the machine stack runs out.
+#include "host/host.h"
+#include "eval/state.h"
+#include "core/gc.h"
+#include <pthread.h>
+#include <cstdio>
+
+namespace {
+struct Run {
+    int argc;
+    char **argv;
+    int status;
+};
+
+void *interpreter_thread(void *p) {
+    Run *run = static_cast<Run *>(p);
+    interp_startup();
+    run->status = run_command_line(run->argc, run->argv);
+    std::fflush(stdout);
+    return nullptr;
+}
+}  // namespace
+
+int main(int argc, char **argv) {
+    GC_INIT();
+    GC_allow_register_threads();
+    Run run{argc, argv, 0};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, (size_t)1 << 30);
+    pthread_t thread;
+    if (pthread_create(&thread, &attr, interpreter_thread, &run) != 0) {
+        std::fprintf(stderr, "cannot start the interpreter thread\n");
+        return 1;
+    }
+    pthread_join(thread, nullptr);
+    return run.status;
+}

@@ -1,0 +1,18 @@
+# Turns every scripts/*.r into a zero-terminated byte array in one generated
+# C++ source, with a lookup table by file name (without .r).
+file(GLOB files ${IN_DIR}/*.r)
+list(SORT files)
+set(body "// Generated from scripts/*.r by tools/embed_scripts.cmake; do not edit.\n#include <cstddef>\n")
+set(table "")
+foreach(f ${files})
+  get_filename_component(name ${f} NAME_WE)
+  string(MAKE_C_IDENTIFIER ${name} id)
+  file(READ ${f} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "static const char script_${id}[] = {${bytes}0};\n")
+  string(APPEND table "  {\"${name}\", script_${id}, sizeof(script_${id}) - 1},\n")
+endforeach()
+string(APPEND body "struct EmbeddedScript { const char *name; const char *text; size_t size; };\n")
+string(APPEND body "extern const EmbeddedScript embedded_scripts[] = {\n${table}  {nullptr, nullptr, 0}\n};\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

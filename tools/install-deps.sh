@@ -1,0 +1,15 @@
+#!/bin/sh
+# Installs every system package the project needs (idempotent; Debian 12, apt-get).
+set -e
+PKGS="build-essential cmake pkg-config libgc-dev zlib1g-dev libssl-dev libstb-dev \
+libgtest-dev libgmock-dev python3 lua5.4"
+missing=""
+for p in $PKGS; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q $missing
