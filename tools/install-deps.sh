@@ -2,7 +2,7 @@
 # Installs every system package the project needs (idempotent; Debian 12, apt-get).
 set -e
 PKGS="build-essential cmake pkg-config libgc-dev zlib1g-dev libssl-dev libstb-dev \
-libgtest-dev libgmock-dev python3 lua5.4"
+libgtest-dev libgmock-dev python3 lua5.4 time"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

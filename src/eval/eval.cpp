@@ -271,8 +271,8 @@ void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos) {
 
     int n = rec->layout_count;
     if (n > 500) n = 500;
-    Cell local[16];
-    Cell *args = n <= 16 ? local : (Cell *)gc_alloc(sizeof(Cell) * n);
+    Cell local[8];
+    Cell *args = n <= 8 ? local : (Cell *)gc_alloc(sizeof(Cell) * n);
     for (int i = 0; i < n; i++) args[i] = cell_clear();
 
     for (int i = 0; i < rec->argc && i < n; i++) read_argument(&args[i], rec->arg_kinds[i], blk, pos);

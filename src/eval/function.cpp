@@ -145,11 +145,11 @@ Cell make_function(const Cell &spec, const Cell &body) {
 struct FrameSave {
     Context *ctx;
     int32_t count;
-    Cell local[16];
+    Cell local[8];
     Cell *saved;
     Context *prev_current;
     FrameSave(Context *c) : ctx(c), count(c->count), prev_current(vm.current) {
-        saved = count <= 16 ? local : (Cell *)gc_alloc(sizeof(Cell) * count);
+        saved = count <= 8 ? local : (Cell *)gc_alloc(sizeof(Cell) * count);
         std::memcpy(saved, c->values, sizeof(Cell) * count);
     }
     ~FrameSave() {

@@ -15,13 +15,23 @@ EMPTY_THEME(control_natives)
 EMPTY_THEME(word_natives)
 EMPTY_THEME(output_natives)
 EMPTY_THEME(type_natives)
+EMPTY_THEME(math_natives)
+EMPTY_THEME(date_natives)
+EMPTY_THEME(convert_natives)
+EMPTY_THEME(make_natives)
 EMPTY_THEME(series_natives)
+EMPTY_THEME(search_natives)
+EMPTY_THEME(string_natives)
+EMPTY_THEME(checksum_natives)
 #undef EMPTY_THEME
 extern const NativeRow registry_natives[];
 
+// Earlier themes win when two define the same name.
 static const NativeRow *const themes[] = {
-    registry_natives, eval_natives, error_natives,  control_natives, word_natives, output_natives, type_natives,
-    arithmetic_natives, compare_natives, series_natives, load_natives, os_natives,
+    make_natives,   registry_natives, eval_natives,   error_natives,  control_natives,
+    word_natives,   output_natives,   type_natives,   arithmetic_natives, compare_natives,
+    math_natives,   date_natives,     convert_natives, series_natives, search_natives,
+    string_natives, checksum_natives, load_natives,   os_natives,
 };
 
 namespace {

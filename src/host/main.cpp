@@ -29,7 +29,7 @@ int main(int argc, char **argv) {
     Run run{argc, argv, 0};
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, (size_t)1 << 30);
+    pthread_attr_setstacksize(&attr, (size_t)256 << 20);
     pthread_t thread;
     if (pthread_create(&thread, &attr, interpreter_thread, &run) != 0) {
         std::fprintf(stderr, "cannot start the interpreter thread\n");

@@ -175,20 +175,33 @@ static void n_case(Cell *out, Cell *args, int count) {
     }
 }
 
-// True when dt is a datatype whose name is the word's spelling, with or
-// without the trailing "!", ignoring case.
-static bool datatype_names_word(const Cell &dt, const Cell &w) {
-    if (dt.type != T_DATATYPE || w.type < T_WORD || w.type > T_LIT_WORD) return false;
-    const char *name = type_name((int)dt.u.dt);
+// The type name a value stands for in switch: a datatype's name, or the
+// spelling of a word written as a type name (integer! in a cases block is a
+// word, not a datatype); null for anything else.
+static const char *designated_type(const Cell &v) {
+    if (v.type == T_DATATYPE) return type_name((int)v.u.dt);
+    if (v.type < T_WORD || v.type > T_LIT_WORD) return nullptr;
+    const char *spelling = sym_text(v.u.word.sym);
+    for (int code = 0; code < TYPE_COUNT; code++)
+        if (!strcasecmp(spelling, type_name(code))) return type_name(code);
+    return nullptr;
+}
+
+// True when w is a word spelled as the type name, with or without its "!",
+// ignoring case.
+static bool word_names_type(const Cell &w, const char *name) {
+    if (!name || w.type < T_WORD || w.type > T_LIT_WORD) return false;
     const char *spelling = sym_text(w.u.word.sym);
     if (!strcasecmp(name, spelling)) return true;
     size_t n = std::strlen(name);
     return n > 0 && name[n - 1] == '!' && std::strlen(spelling) == n - 1 && !strncasecmp(name, spelling, n - 1);
 }
 
+// Non-strict equality, or a type matched by its name: integer! matches the
+// word integer, and a datatype value matches the word integer!.
 static bool switch_matches(const Cell &candidate, const Cell &value) {
-    return equal_values(candidate, value, false) || datatype_names_word(candidate, value) ||
-           datatype_names_word(value, candidate);
+    return equal_values(candidate, value, false) || word_names_type(value, designated_type(candidate)) ||
+           word_names_type(candidate, designated_type(value));
 }
 
 // Arguments: value cases /default default-case /all (accepted, no effect).
@@ -248,8 +261,8 @@ static void n_forever(Cell *out, Cell *args, int) {
 // An iteration count: integers as they are, decimals truncated, else 0.
 static int64_t count_of(const Cell &v) {
     if (v.type == T_INTEGER) return v.u.i;
-    if (v.type == T_DECIMAL && v.u.d == v.u.d) return v.u.d >= 9.2e18 ? INT64_MAX : (int64_t)v.u.d;
-    return 0;
+    if (v.type != T_DECIMAL || !(v.u.d > 0)) return 0;  // NaN and negatives run nothing
+    return v.u.d >= 9.2e18 ? INT64_MAX : (int64_t)v.u.d;
 }
 
 static void n_loop(Cell *out, Cell *args, int) {

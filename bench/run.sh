@@ -1,0 +1,19 @@
+#!/bin/sh
+# Runs each benchmark in Rovaz, Python 3 and Lua 5.4 (same algorithm and
+# output) and prints the times and the Rovaz/Python and Rovaz/Lua ratios.
+# Memory benchmarks report the peak resident size.
+bin=${1:-./build/rovaz}
+dir=$(dirname "$0")
+seconds() { /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -n 1; }
+printf '%-10s %8s %8s %8s %10s %10s\n' bench rovaz python3 lua5.4 rovaz/py rovaz/lua
+for b in fib loop; do
+  r=$(seconds "$bin" "$dir/$b.r")
+  p=$(seconds python3 "$dir/$b.py")
+  l=$(seconds lua5.4 "$dir/$b.lua")
+  printf '%-10s %8s %8s %8s %10s %10s\n' "$b" "$r" "$p" "$l" \
+    "$(echo "$r $p" | awk '{printf "%.2f", $1/$2}')" "$(echo "$r $l" | awk '{printf "%.2f", $1/$2}')"
+done
+for b in garbage; do
+  out=$(/usr/bin/time -f '%e %M' "$bin" "$dir/$b.r" 2>&1 >/dev/null | tail -n 1)
+  echo "$b: $(echo $out | awk '{printf "%s s, peak %.1f MB resident", $1, $2/1024}')"
+done
