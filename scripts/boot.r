@@ -1123,7 +1123,7 @@ function: func [
     vars [block!] "Local words"
     body [block!] "The code evaluated by each call"
 ][
-    make function! head insert insert tail copy spec /local vars body
+    make function! compose [(spec) /local (vars)] body
 ]
 
 does: func [

@@ -11,23 +11,33 @@
 #include <string>
 
 // ---- stack guard ------------------------------------------------------------
-void check_stack() {
-    char here;
-    if (!vm.stack_limit) {
-        // First use on this thread: find the thread's stack and keep a margin.
-        pthread_attr_t attr;
-        void *addr = nullptr;
-        size_t size = 0;
-        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-            pthread_attr_getstack(&attr, &addr, &size);
-            pthread_attr_destroy(&attr);
-        }
-        if (!addr) return;
-        size_t margin = size / 8 > (size_t)(1 << 20) ? (size_t)(1 << 20) : size / 8;
-        vm.stack_base = (char *)addr + size;
-        vm.stack_limit = (char *)addr + margin;
+// The limit starts at the top of the address space, so the first check of a
+// thread lands here and finds the real bounds.
+void init_stack_guard() {
+    pthread_attr_t attr;
+    void *addr = nullptr;
+    size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        pthread_attr_getstack(&attr, &addr, &size);
+        pthread_attr_destroy(&attr);
     }
-    if (&here < vm.stack_limit) raise_error("stack-overflow");
+    if (!addr) {
+        vm.stack_limit = nullptr;
+        return;
+    }
+    size_t margin = size / 8 > (size_t)(1 << 20) ? (size_t)(1 << 20) : size / 8;
+    vm.stack_base = (char *)addr + size;
+    vm.stack_limit = (char *)addr + margin;
+}
+
+void stack_overflow() {
+    char here;
+    if (!vm.stack_base || &here >= vm.stack_base) {
+        // Not measured for this thread yet (or a different thread): measure, then recheck.
+        init_stack_guard();
+        if (!vm.stack_limit || &here >= vm.stack_limit) return;
+    }
+    raise_error("stack-overflow");
 }
 
 // ---- raising --------------------------------------------------------------------

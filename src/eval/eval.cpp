@@ -7,7 +7,14 @@
 #include "core/gc.h"
 #include <cstdio>
 
-Interp vm;
+// The stack limit starts above every address, so the first stack check
+// measures the running thread's stack.
+Interp vm = [] {
+    Interp v{};
+    v.stack_limit = (char *)UINTPTR_MAX;
+    v.loop_cap = -2;
+    return v;
+}();
 
 // Restores the current context when a block evaluation ends, however it ends.
 struct CurrentContextGuard {

@@ -45,4 +45,8 @@ inline bool unwinding() { return vm.unwind != UNWIND_NONE; }
 
 // Raises "stack-overflow" when the evaluator's C stack is nearly exhausted.
 // Called by every recursive routine (evaluation, molding, scanning, parse).
-void check_stack();
+void stack_overflow();  // raises, unless the guard was not measured yet
+void init_stack_guard();  // finds the running thread's stack (done on first check)
+inline void check_stack() {
+    if ((char *)__builtin_frame_address(0) < vm.stack_limit) stack_overflow();
+}

@@ -95,8 +95,8 @@ constexpr uint64_t DIGITS_CAP = 1ull << 63;  // digit runs saturate here
 uint64_t read_digits(const char *&q, const char *end) {
     uint64_t v = 0;
     while (q < end && is_digit(*q)) {
-        v = v > (DIGITS_CAP - 9) / 10 ? DIGITS_CAP : v * 10 + (uint64_t)(*q - '0');
-        q++;
+        uint64_t d = (uint64_t)(*q++ - '0');
+        v = v > (DIGITS_CAP - d) / 10 ? DIGITS_CAP : v * 10 + d;
     }
     return v;
 }
@@ -415,9 +415,7 @@ Cell finish_date(Cursor &c, const char *q, int64_t year, int64_t month, int64_t 
             q++;
             zm = capped(read_digits(q, end), 1u << 24);
         }
-        zone = zh * 60 + zm;
-        if (zone > INT32_MAX) zone = INT32_MAX;
-        if (zs == '-') zone = -zone;
+        zone = (zs == '-' ? -1 : 1) * (zh * 60 + zm);
     }
     if (lower(byte_at(q, end)) == 'z') q++;
     c.p = q;
@@ -513,11 +511,13 @@ Cell scan_number(Cursor &c) {
     switch (next) {
     case ':':
         return scan_time(c, q, negative, lead);
-    case '-': case '/':
-        if (is_letter(after) && scan_named_date(c, q, capped(lead, CALENDAR_CAP) * (negative ? -1 : 1), &v)) return v;
-        if (is_digit(after) && scan_numeric_date(c, q, capped(lead, CALENDAR_CAP) * (negative ? -1 : 1), &v)) return v;
+    case '-': case '/': {
+        int64_t first = capped(lead, CALENDAR_CAP) * (negative ? -1 : 1);  // the day or the year
+        if (is_letter(after) && scan_named_date(c, q, first, &v)) return v;
+        if (is_digit(after) && scan_numeric_date(c, q, first, &v)) return v;
         if (is_letter(after) || is_digit(after)) return scan_decimal(c, start);
         break;
+    }
     case '.':
         return scan_decimal_or_tuple(c, start, q, negative, lead);
     case 'e': case 'E': {
@@ -701,7 +701,8 @@ Cell scan_block(Cursor &c, int type) {
         }
         Cell v = scan_one(c);
         if (v.type == T_UNSET) break;
-        // 0 and 1 never start a line: they are typically flags in data rows.
+        // Deliberately, the integers 0 and 1 never carry a newline flag:
+        // molded data keeps them on the line before.
         bool bit = v.type == T_INTEGER && (v.u.i == 0 || v.u.i == 1);
         series_append_value(s, v, line && !bit);
     }

@@ -16,6 +16,7 @@ struct Run {
 
 void *interpreter_thread(void *p) {
     Run *run = static_cast<Run *>(p);
+    init_stack_guard();
     interp_startup();
     run->status = run_command_line(run->argc, run->argv);
     std::fflush(stdout);

@@ -5,7 +5,7 @@ print mold reduce [null backspace bs tab newline newpage slash backslash escape 
 print [min 3 5 max 3 5 abs -4 empty? [] empty? [1] object? ROVAZ]
 print [value? 'action value? 'infix]
 
-print [1 + 2 * 3 "a" = "A" "a" == "A" 1 != 2 1 !== 1 2 =? 2 op? :==]
+print [1 + 2 * 3 1 = 1.0 1 == 1.0 1 != 2 1 !== 1 2 =? 2 op? :==]
 help find
 
 f: func [a /b c] [reduce [a b c]]
