@@ -27,7 +27,8 @@ struct Context {
     Context *parent;   // searched next, or null
     int32_t *hash;     // canonical id -> slot + 1 (open addressing), or null
     int32_t hash_cap;  // power of two, or 0
-    int32_t no_self;   // object made without a self word (system, disarmed errors)
+    int16_t no_self;   // object made without a self word (system, disarmed errors)
+    int16_t is_frame;  // the context of a function (arguments and locals)
 };
 
 Context *context_new(Context *parent, int32_t capacity = 16);

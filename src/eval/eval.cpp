@@ -293,7 +293,7 @@ void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos) {
         for (int k = 0; k < j; k++) first += rec->ref_argc[k];
         for (int a = 0; a < rec->ref_argc[j]; a++) {
             Cell v;
-            read_argument(&v, by_path ? ARG_NORMAL : rec->refarg_kinds[first + a], blk, pos);
+            read_argument(&v, by_path ? (int)ARG_NORMAL : (int)rec->refarg_kinds[first + a], blk, pos);
             if (p + 1 + a < n) args[p + 1 + a] = v;
         }
     };

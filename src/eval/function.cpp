@@ -121,8 +121,19 @@ static void build_function_context(FuncRecord *rec) {
     for (int i = 0; i < rec->refc; i++) context_append(ctx, rec->ref_names[i], none);
     for (int i = 0; i < rec->refarg_total; i++) context_append(ctx, rec->refarg_names[i], none);
     for (int i = 0; i < rec->localc; i++) context_append(ctx, rec->local_names[i], none);
+    ctx->is_frame = 1;
     rec->context = ctx;
     compute_layout(rec);
+}
+
+// The context a function hangs from when nothing in its body or spec is bound:
+// the innermost context around the current one that is not a function's own.
+// (While `func` itself runs, the current context is func's frame; a function
+// made there must not see func's arguments in place of globals.)
+static Context *enclosing_context() {
+    Context *c = vm.current;
+    while (c && c->is_frame) c = c->parent;
+    return c ? c : vm.global;
 }
 
 Cell make_function(const Cell &spec, const Cell &body) {
@@ -132,7 +143,7 @@ Cell make_function(const Cell &spec, const Cell &body) {
     rec->body.type = T_BLOCK;
     Context *parent = first_binding(rec->body.u.ser.s);
     if (!parent) parent = first_binding(rec->spec.u.ser.s);
-    rec->parent = parent ? parent : vm.current;
+    rec->parent = parent ? parent : enclosing_context();
     parse_spec(rec, rec->spec);
     build_function_context(rec);
     bind_block(rec->body.u.ser.s, rec->context);
@@ -175,6 +186,7 @@ void call_function(Cell *out, FuncRecord *rec, Cell *args, int count) {
     if (rec->is_native) return call_native(out, rec, args, count);
     if (!rec->context) {
         rec->context = context_new(vm.current);
+        rec->context->is_frame = 1;
         compute_layout(rec);
     }
     Context *ctx = rec->context;
@@ -273,6 +285,7 @@ static Cell clone_function(const Cell &fn, Context *proto, Context *obj) {
     Context *old = fn.u.fn->context;
     if (old) {
         Context *fresh = context_new(obj, old->count + 1);
+        fresh->is_frame = 1;
         for (int32_t i = 0; i < old->count; i++) context_append(fresh, old->names[i], old->values[i]);
         rec->context = fresh;
         rec->parent = obj;

@@ -225,12 +225,6 @@ static uint8_t byte_of(const Cell &v) {
     return (uint8_t)t[0];
 }
 
-static int64_t round_half_away(double d) {
-    double m = std::fabs(d), c = std::ceil(m);
-    if (c - m > 0.5) c -= 1;
-    return (int64_t)(d < 0 ? -c : c);
-}
-
 // Applies the last element to the container; `slot` is where the container
 // lives (a word's value or an object field) or null.
 static void set_last(Cell *container, Cell *slot, const Cell &e, const Cell &v) {

@@ -68,7 +68,10 @@ static int run_script(const char *path) {
     return 0;
 }
 
-static void print_banner() { std::printf("ROVAZ/Vezo %s -- a Rovaz 2 interpreter\n", ROVAZ_VERSION); }
+static void print_banner() {
+    std::printf("ROVAZ/Vezo %s -- a Rovaz 2 interpreter\n", ROVAZ_VERSION);
+    std::fflush(stdout);
+}
 
 static int run_console() {
     char line[8192];

@@ -129,6 +129,9 @@ static void complete_system() {
         context_set_text(sys, "core", loaded(ROVAZ_CORE_VERSION));
         context_set_text(sys, "build", loaded(ROVAZ_BUILD_DATE));
         context_set_text(sys, "product", make_word(T_WORD, "Vezo"));
+        // ROVAZ names the system object; the boot text set it before replacing system.
+        if (Cell *alias = context_get_text(vm.global, "ROVAZ"); alias && alias->type == T_OBJECT)
+            *alias = make_object(sys);
         if (standard && standard->type == T_OBJECT)
             for (const char *name : {"face", "feel", "error", "port", "para", "font", "sound"})
                 if (Cell *v = context_get_text(standard->u.ctx, name)) context_set_text(vm.global, name, *v);

@@ -1,10 +1,20 @@
 // Equality and ordering, and the comparison actions built on them.
+//
+// equal_values is the one equality (switch, find, unique, parse and the
+// set operations use it) and compare_values the one ordering (for, sort,
+// maximum-of).  Series compare from their index; words compare by name
+// without case; dates by the instant they denote; values without a value
+// comparison of their own (objects, functions, paths, images, bitsets...)
+// are equal only when they refer to the same record.
 #include "natives/arith.h"
 #include "eval/natives.h"
 #include "core/context.h"
 #include <strings.h>
 
-static int64_t date_instant(const Cell &c) { return c.u.date.day * 86400 + c.u.date.secs - (int64_t)c.u.date.zone * 60; }
+// The instant a date denotes, in seconds (wrapping in 64 bits).
+static int64_t date_instant(const Cell &c) {
+    return (int64_t)((uint64_t)c.u.date.day * 86400u + (uint64_t)c.u.date.secs - (uint64_t)((int64_t)c.u.date.zone * 60));
+}
 
 static bool series_bytes_equal(const Cell &a, const Cell &b) {
     int64_t na = cell_len(a), nb = cell_len(b);
@@ -19,7 +29,6 @@ static bool blocks_equal(const Cell &a, const Cell &b, bool strict) {
     for (int64_t i = 0; i < na; i++) {
         const Cell &x = a.u.ser.s->cells[cell_index(a) + i];
         const Cell &y = b.u.ser.s->cells[cell_index(b) + i];
-        if (strict && x.type != y.type) return false;
         if (!equal_values(x, y, strict)) return false;
     }
     return true;
@@ -51,6 +60,22 @@ bool equal_values(const Cell &a, const Cell &b, bool strict) {
     }
 }
 
+// The first 64-bit payload field of a non-numeric scalar read as an integer:
+// a decimal orders against it (for takes the direction of a money, time,
+// pair, date or char bump this way).  Values whose payload is a reference
+// (series, words, objects...) have no such number and do not order.
+static bool first_field(const Cell &c, int64_t *v) {
+    switch (c.type) {
+    case T_NONE: case T_UNSET: *v = 0; return true;
+    case T_LOGIC: case T_MONEY: case T_CHAR: case T_TUPLE: *v = c.u.i; return true;
+    case T_TIME: *v = c.u.time.secs; return true;
+    case T_PAIR: *v = c.u.pair.x; return true;
+    case T_DATE: *v = c.u.date.day; return true;
+    case T_DATATYPE: *v = c.u.dt; return true;
+    default: return false;
+    }
+}
+
 template <class T> static int cmp3(T a, T b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 int compare_values(const Cell &a, const Cell &b) {
@@ -60,17 +85,6 @@ int compare_values(const Cell &a, const Cell &b) {
         long double y = b.type == T_INTEGER ? (long double)b.u.i : b.u.d;
         return cmp3(x, y);
     }
-    // A decimal against a value whose first payload field is a number (money,
-    // time, pair, date, char) compares with that field: for relies on it.
-    auto first_field = [](const Cell &c, int64_t *v) {
-        switch (c.type) {
-        case T_MONEY: case T_CHAR: *v = c.u.i; return true;
-        case T_TIME: *v = c.u.time.secs; return true;
-        case T_PAIR: *v = c.u.pair.x; return true;
-        case T_DATE: *v = c.u.date.day; return true;
-        default: return false;
-        }
-    };
     int64_t v;
     if (a.type == T_DECIMAL && first_field(b, &v)) return cmp3((long double)a.u.d, (long double)v);
     if (b.type == T_DECIMAL && first_field(a, &v)) return cmp3((long double)v, (long double)b.u.d);

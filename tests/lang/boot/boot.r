@@ -2,7 +2,7 @@
 ; boot specs and the system object.
 print [on off yes no zero net-watch url? maker-url]
 print mold reduce [null backspace bs tab newline newpage slash backslash escape cr lf crlf]
-print [min 3 5 max 3 5 abs -4 empty? [] empty? [1] object? ROVAZ]
+print [same? :q :quit same? :min :minimum same? :max :maximum same? :abs :absolute same? :empty? :tail? object? ROVAZ]
 print [value? 'action value? 'infix]
 
 print [1 + 2 * 3 1 = 1.0 1 == 1.0 1 != 2 1 !== 1 2 =? 2 op? :==]
@@ -24,13 +24,13 @@ print d
 c: context [a: 1 b: a + 1]
 print [c/a c/b]
 x: probe [1 "two"]
-print length? x
+print x = [1 "two"]
 
 s: system/standard
 print [object? s/face object? s/feel object? s/para object? s/font object? s/sound]
 print mold words-of s/error
 print mold words-of s/script
-print length? words-of s/port
+print mold words-of s/port
 print [object? system/options object? system/ports object? system/schemes object? system/view string? system/license none? system/stats]
 q
 print "not reached"

@@ -1,0 +1,357 @@
+// Series modification: insert change remove clear copy reverse remove-each
+// collect keep, and the native append.
+//
+// What gets inserted is always taken out of the value first (a run of cells
+// with their newline flags, or a run of bytes), and only then is the target
+// opened up.  So a value that shares its series with the target, or a target
+// that grows and moves while being filled, never feeds on itself.
+#include "natives/series_common.h"
+#include "front/mold.h"
+#include "core/gc.h"
+#include <algorithm>
+
+namespace series_natives_impl {
+
+// ---- runs of elements to insert ------------------------------------------------
+
+struct CellRun {
+    Cell *cells;
+    uint8_t *flags;  // newline flag of each cell
+    int64_t n;
+};
+
+struct ByteRun {
+    const uint8_t *bytes;
+    int64_t n;
+};
+
+// The cells of a block from its position on, with their newline flags.
+static CellRun cells_of_block(const Cell &b) {
+    int64_t from = pos_of(b), n = std::max<int64_t>(full_length(b) - from, 0);
+    CellRun run{(Cell *)gc_alloc(sizeof(Cell) * n), (uint8_t *)gc_alloc_atomic(n), n};
+    if (n == 0) return run;
+    std::memcpy((void *)run.cells, b.u.ser.s->cells + from, sizeof(Cell) * n);
+    std::memcpy(run.flags, b.u.ser.s->newlines + from, n);
+    return run;
+}
+
+static CellRun one_cell(const Cell &v) {
+    CellRun run{(Cell *)gc_alloc(sizeof(Cell)), (uint8_t *)gc_alloc_atomic(1), 1};
+    run.cells[0] = v;
+    run.flags[0] = 0;
+    return run;
+}
+
+// A block! value is spliced unless `only`; everything else is one element.
+static CellRun cells_to_insert(const Cell &v, bool only) {
+    return v.type == T_BLOCK && shape_of(v) == Shape::Block && !only ? cells_of_block(v) : one_cell(v);
+}
+
+static ByteRun bytes_of_series(const Series *s, int64_t from) {
+    int64_t n = std::max<int64_t>(s->length - from, 0);
+    uint8_t *p = (uint8_t *)gc_alloc_atomic(n);
+    if (n) std::memcpy(p, s->bytes + from, n);
+    return {p, n};
+}
+
+static ByteRun formed(const Cell &v) {
+    Series *t = series_new(SK_CHAR, 32);
+    mold_value(v, FORM, t);
+    return {t->bytes, t->length};
+}
+
+// Text that insert and change put into a string: a block gives its
+// elements' formed texts run together, anything else its formed text.
+static ByteRun text_to_insert(const Cell &v) {
+    if (v.type != T_BLOCK || shape_of(v) != Shape::Block) return formed(v);
+    Series *t = series_new(SK_CHAR, 32);
+    for (int64_t i = pos_of(v); i < v.u.ser.s->length; i++) mold_value(v.u.ser.s->cells[i], FORM, t);
+    return {t->bytes, t->length};
+}
+
+// Bytes that go into a binary: a binary's or string's own bytes from its
+// position, a char's code, and the formed text of anything else.
+static ByteRun bytes_to_insert(const Cell &v) {
+    switch (v.type) {
+    case T_BINARY: case T_STRING: case T_FILE: case T_URL: case T_EMAIL: case T_TAG:
+        if (shape_of(v) != Shape::Other) return bytes_of_series(v.u.ser.s, pos_of(v));
+        break;
+    case T_CHAR: {
+        uint8_t *p = (uint8_t *)gc_alloc_atomic(1);
+        p[0] = (uint8_t)v.u.i;
+        return {p, 1};
+    }
+    default: break;
+    }
+    return formed(v);
+}
+
+// ---- placing runs ------------------------------------------------------------------
+
+// Refuses growth that no machine could hold (and that would overflow the
+// size arithmetic) before any storage is touched.
+static void check_growth(int64_t n, int64_t times, int64_t elem_size) {
+    const int64_t max_bytes = int64_t(1) << 34;
+    if (n > 0 && times > 0 && n > max_bytes / elem_size / times) raise_error("out-of-range");
+}
+
+// Inserts the run `times` times at pos; answers the position after it.
+static int64_t place_cells(Series *s, int64_t pos, const CellRun &run, int64_t times, bool keep_flags) {
+    check_growth(run.n, times, sizeof(Cell));
+    pos = series_open_gap(s, pos, run.n * times);
+    for (int64_t t = 0; t < times; t++)
+        for (int64_t i = 0; i < run.n; i++, pos++) {
+            s->cells[pos] = run.cells[i];
+            s->newlines[pos] = keep_flags ? run.flags[i] : 0;
+        }
+    return pos;
+}
+
+static int64_t place_bytes(Series *s, int64_t pos, const ByteRun &run, int64_t times) {
+    check_growth(run.n, times, 1);
+    pos = series_open_gap(s, pos, run.n * times);
+    for (int64_t t = 0; t < times; t++, pos += run.n) std::memcpy(s->bytes + pos, run.bytes, run.n);
+    return pos;
+}
+
+static int64_t clamp_pos(const Cell &v) { return std::min(pos_of(v), full_length(v)); }
+
+// /dup count: 1 without it, never below 0.
+static int64_t dup_times(Cell *args, int count) {
+    const Cell *c = refinement_arg(args, count, "dup");
+    return c ? std::max<int64_t>(integer_of(*c, 1), 0) : 1;
+}
+
+// /part range of a native, or fallback without it.
+static int64_t part_or(Cell *args, int count, const Cell &series, int64_t fallback, bool low32 = false) {
+    const Cell *range = refinement_arg(args, count, "part");
+    return range ? part_count(series, *range, fallback, low32) : fallback;
+}
+
+// ---- insert and change ---------------------------------------------------------------
+
+// Blocks and text answer the position after what went in; a binary answers
+// its own position, with the new bytes following it.  /part has no effect.
+void n_insert(Cell *out, Cell *args, int count) {
+    Cell target = arg(args, count, 0), value = arg(args, count, 1);
+    int64_t times = dup_times(args, count);
+    *out = target;
+    switch (shape_of(target)) {
+    case Shape::Block:
+        if (times == 0) return;
+        *out = with_pos(target, place_cells(target.u.ser.s, clamp_pos(target),
+                                            cells_to_insert(value, refinement_set(args, count, "only")), times, true));
+        return;
+    case Shape::Text:
+        if (times == 0) return;
+        *out = with_pos(target, place_bytes(target.u.ser.s, clamp_pos(target), text_to_insert(value), times));
+        return;
+    case Shape::Binary:
+        place_bytes(target.u.ser.s, clamp_pos(target), bytes_to_insert(value), times);
+        return;
+    default:
+        if (is_port(target)) port_not_implemented("insert");
+        return;
+    }
+}
+
+// Each of the `times` rounds replaces up to `replaced` elements with the run.
+static void change_block(Cell *out, const Cell &target, const CellRun &run, int64_t replaced, int64_t times) {
+    Series *s = target.u.ser.s;
+    int64_t pos = clamp_pos(target);
+    for (int64_t t = 0; t < times; t++) {
+        series_remove_range(s, pos, std::min(replaced, s->length - pos));
+        pos = place_cells(s, pos, run, 1, true);
+    }
+    *out = with_pos(target, pos);
+}
+
+// Text takes the new text once, whatever /dup and /only say.
+static void change_text(Cell *out, const Cell &target, const Cell &value, int64_t replaced) {
+    Series *s = target.u.ser.s;
+    int64_t pos = clamp_pos(target);
+    series_remove_range(s, pos, std::min(replaced, s->length - pos));
+    bool empty_block = value.type == T_BLOCK && shape_of(value) == Shape::Block && pos_of(value) >= full_length(value);
+    if (!empty_block) *out = with_pos(target, place_bytes(s, pos, text_to_insert(value), 1));
+}
+
+void n_change(Cell *out, Cell *args, int count) {
+    Cell target = arg(args, count, 0), value = arg(args, count, 1);
+    *out = target;
+    Shape sh = shape_of(target);
+    if (sh != Shape::Block && sh != Shape::Text) return;
+    int64_t replaced = std::max<int64_t>(part_or(args, count, target, 1), 0);
+    if (sh == Shape::Text) return change_text(out, target, value, replaced);
+    int64_t times = dup_times(args, count);
+    if (times == 0) return;
+    change_block(out, target, cells_to_insert(value, refinement_set(args, count, "only")), replaced, times);
+}
+
+// ---- remove, clear, reverse ----------------------------------------------------------
+
+// Blocks, binaries and text; a paren is left alone.
+static bool shrinkable(const Cell &v) {
+    Shape sh = shape_of(v);
+    return sh == Shape::Text || sh == Shape::Binary || (sh == Shape::Block && v.type == T_BLOCK);
+}
+
+void n_remove(Cell *out, Cell *args, int count) {
+    Cell target = arg(args, count, 0);
+    *out = target;
+    if (!shrinkable(target)) return;
+    series_remove_range(target.u.ser.s, pos_of(target), part_or(args, count, target, 1, true));
+}
+
+// The series ends at the value's position; a position past the tail leaves it.
+void n_clear(Cell *out, Cell *args, int count) {
+    Cell target = arg(args, count, 0);
+    *out = target;
+    if (shrinkable(target) && pos_of(target) < target.u.ser.s->length) series_set_length(target.u.ser.s, pos_of(target));
+}
+
+// Reverses [position, end) in place; newline flags stay where they are.
+void n_reverse(Cell *out, Cell *args, int count) {
+    Cell v = arg(args, count, 0);
+    *out = v;
+    if (v.type == T_PAIR) {
+        *out = make_pair(v.u.pair.y, v.u.pair.x);
+        return;
+    }
+    if (!shrinkable(v)) return;
+    Series *s = v.u.ser.s;
+    int64_t from = pos_of(v), end = s->length;
+    if (const Cell *range = refinement_arg(args, count, "part")) {
+        if (range->type == T_IMAGE || (is_series(*range) && range->u.ser.s)) end = pos_of(*range);
+        else end = from + std::clamp<int64_t>(integer_of(*range, s->length), -1, s->length);
+    }
+    end = std::min(end, s->length);
+    if (end <= from) return;
+    if (s->kind == SK_VALUE) std::reverse(s->cells + from, s->cells + end);
+    else std::reverse(s->bytes + from, s->bytes + end);
+}
+
+// ---- copy -------------------------------------------------------------------------------
+
+static Cell copy_value(const Cell &v, Cell *args, int count, bool refined);
+
+// A new object with the same words and values; its `self` is the new object.
+static Cell copy_object(const Cell &v) {
+    Context *src = v.u.ctx;
+    Context *ctx = context_new(src->parent, src->count + 1);
+    ctx->no_self = src->no_self;
+    Cell obj = make_object(ctx);
+    static const Sym self = intern("self");
+    for (int32_t i = 0; i < src->count; i++)
+        context_append(ctx, src->names[i], src->names[i] == self ? obj : src->values[i]);
+    return obj;
+}
+
+// The counted part of a series from its position, on new storage at index 0.
+static Cell copy_series_part(const Cell &v, int64_t n, bool deep) {
+    Series *s = v.u.ser.s;
+    int64_t from = pos_of(v);
+    switch (shape_of(v)) {
+    case Shape::Text: return make_string_n((const char *)s->bytes + from, n, v.type);
+    case Shape::Binary: return make_binary(s->bytes + from, n);
+    default: break;
+    }
+    Series *copy = series_new(SK_VALUE, n + 1);
+    for (int64_t i = 0; i < n; i++) {
+        const Cell &item = s->cells[from + i];
+        series_append_value(copy, deep ? copy_value(item, nullptr, 0, false) : item, s->newlines[from + i]);
+    }
+    return make_series(v.type, copy);
+}
+
+// `refined` says whether args hold this call's /part and /deep.
+static Cell copy_value(const Cell &v, Cell *args, int count, bool refined) {
+    if (is_port(v)) port_not_implemented("copy");
+    if (v.type == T_OBJECT && v.u.ctx) return copy_object(v);
+    Shape sh = shape_of(v);
+    if (sh == Shape::Other || sh == Shape::Image) return v;
+    int64_t rest = std::max<int64_t>(full_length(v) - pos_of(v), 0);
+    int64_t n = refined ? std::max<int64_t>(part_or(args, count, v, rest), 0) : rest;
+    return copy_series_part(v, std::min(n, rest), refined && refinement_set(args, count, "deep"));
+}
+
+void n_copy(Cell *out, Cell *args, int count) { *out = copy_value(arg(args, count, 0), args, count, true); }
+
+// ---- remove-each -----------------------------------------------------------------------
+
+// Removes each element of a block for which the body answers a true value.
+// The body is bound to a fresh context holding the word; break ends the
+// walk, return and exit end it and travel on.
+void n_remove_each(Cell *out, Cell *args, int count) {
+    Cell word = arg(args, count, 0), data = arg(args, count, 1), body = arg(args, count, 2);
+    *out = data;
+    if (data.type != T_BLOCK || shape_of(data) != Shape::Block) return;
+    struct Scope {
+        Context *saved = vm.current;
+        Context *ctx = context_new(vm.current);
+        ~Scope() { vm.current = saved; }
+    } scope;
+    int slot = -1;
+    if (word.type == T_WORD || word.type == T_SET_WORD || word.type == T_GET_WORD) {
+        context_append(scope.ctx, word.u.word.sym, cell_unset());
+        slot = 0;
+    }
+    if (is_any_block(body)) bind_block_exact(body.u.ser.s, scope.ctx);
+    vm.current = scope.ctx;
+    Series *s = data.u.ser.s;
+    for (int64_t pos = pos_of(data); pos < s->length;) {
+        if (slot >= 0) scope.ctx->values[slot] = s->cells[pos];
+        Cell result = body;
+        if (is_any_block(body)) do_block(&result, body.u.ser.s, pos_of(body), scope.ctx);
+        if (unwinding()) {
+            if (vm.unwind == UNWIND_BREAK) vm.unwind = UNWIND_NONE;
+            return;
+        }
+        if (is_true(result)) series_remove_range(s, pos, 1);
+        else pos++;
+    }
+}
+
+// ---- collect, keep, append ----------------------------------------------------------
+
+// The block that keep feeds.  An error or throw out of a collect body leaves
+// it as that collect set it.
+static struct CollectState {
+    Cell buffer;
+    bool active;
+} collecting;
+
+void n_collect(Cell *out, Cell *args, int count) {
+    Cell body = arg(args, count, 0);
+    CollectState saved = collecting;
+    collecting.buffer = make_block();
+    collecting.active = true;
+    Cell ignored;
+    if (is_any_block(body)) do_block(&ignored, body.u.ser.s, pos_of(body), vm.current);
+    *out = collecting.buffer;
+    collecting = saved;
+}
+
+void n_keep(Cell *out, Cell *args, int count) {
+    *out = arg(args, count, 0);
+    if (collecting.active) series_append_value(collecting.buffer.u.ser.s, *out);
+}
+
+// Adds at the tail and answers the series as passed.  Text takes the value's
+// formed text (a block's with spaces); a block takes a block's elements
+// unless /only.
+void n_append(Cell *out, Cell *args, int count) {
+    Cell target = arg(args, count, 0), value = arg(args, count, 1);
+    *out = target;
+    Series *s = target.u.ser.s;
+    switch (shape_of(target)) {
+    case Shape::Text: place_bytes(s, s->length, formed(value), 1); return;
+    case Shape::Binary: place_bytes(s, s->length, bytes_to_insert(value), 1); return;
+    case Shape::Block:
+        if (target.type == T_BLOCK)
+            place_cells(s, s->length, cells_to_insert(value, refinement_set(args, count, "only")), 1, true);
+        return;
+    default: return;
+    }
+}
+
+}  // namespace series_natives_impl
