@@ -22,6 +22,7 @@ static int64_t instant_of(const struct tm &t) {
 }
 
 static ClockReading read_clock(bool utc, bool precise) {
+    tzset();  // follow a TZ changed with set-env since the last reading
     struct timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
     time_t now = ts.tv_sec;
@@ -45,6 +46,8 @@ static ClockReading read_clock(bool utc, bool precise) {
 // The first refinement present decides the answer: /year /month /day
 // /weekday /yearday /zone /time /date, in that order; none gives the full
 // date with its time and zone.  /precise adds the nanoseconds of the clock.
+// /utc is honoured only when the spec the native was declared with has it
+// (the boot spec does not), so it is looked up by name.
 static void n_now(Cell *out, Cell *args, int count) {
     auto has = [&](const char *name) { return refinement_set(args, count, name); };
     ClockReading r = read_clock(has("utc"), has("precise"));

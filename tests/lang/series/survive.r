@@ -1,6 +1,7 @@
 ; Every series native takes every kind of value in every argument without
 ; crashing: each call either answers or raises a language error.  The run
-; counts the calls and lists the error ids it met, in order of appearance.
+; counts the calls and lists the error ids it met, in order of appearance
+; (an error value that a native hands back unchanged counts as met too).
 
 use [append collect empty?] [
     append: native [series value /only]
