@@ -1,5 +1,4 @@
-// Natives of the evaluator itself: do, reduce, compose, func, does, make
-// (for functions and objects), apply.
+// Natives of the evaluator itself: do, reduce, compose, func, does, apply.
 #include "eval/natives.h"
 #include "front/scan.h"
 #include "core/gc.h"
@@ -43,27 +42,6 @@ static void n_func(Cell *out, Cell *args, int) { *out = make_function(args[0], a
 
 static void n_does(Cell *out, Cell *args, int) { *out = make_function(make_block(), args[0]); }
 
-// make for the types the evaluator owns: functions and objects.
-static void n_make(Cell *out, Cell *args, int count) {
-    const Cell &type = args[0], &spec = args[1];
-    if (type.type == T_DATATYPE && type.u.dt == T_FUNCTION) {
-        *out = make_function(spec, count > 2 ? args[2] : cell_clear());
-        if (count > 3 && args[3].type != T_UNSET && out->u.fn->argc > 0)
-            out->u.fn->context->values[out->u.fn->layout_slot[0]] = args[3];
-        return;
-    }
-    if (type.type == T_DATATYPE && type.u.dt == T_OBJECT) {
-        if (spec.type == T_BLOCK) *out = make_object_from_spec(spec.u.ser.s, 0);
-        else *out = make_object_from_spec(series_new(SK_VALUE, 1), 0);
-        return;
-    }
-    if (type.type == T_OBJECT) {
-        *out = make_object_from_proto(type.u.ctx, spec.type == T_BLOCK ? spec.u.ser.s : nullptr, 0, false);
-        return;
-    }
-    raise_error("native-not-implemented", "make");
-}
-
 static void n_apply(Cell *out, Cell *args, int) {
     const Cell &fn = args[0], &blk = args[1];
     if (!(fn.type == T_FUNCTION || fn.type == T_NATIVE) || blk.type != T_BLOCK) {
@@ -77,5 +55,5 @@ static void n_apply(Cell *out, Cell *args, int) {
 
 extern const NativeRow eval_natives[] = {
     {"do", n_do},     {"reduce", n_reduce}, {"compose", n_compose}, {"func", n_func},
-    {"does", n_does}, {"make", n_make},     {"apply", n_apply},     {nullptr, nullptr},
+    {"does", n_does}, {"apply", n_apply},     {nullptr, nullptr},
 };

@@ -464,7 +464,8 @@ static uint64_t element_hash(const Cell &c, int depth = 0) {
     case T_DATATYPE: return mix_hash(h, (uint64_t)c.u.dt);
     case T_PAIR: return mix_hash(mix_hash(h, (uint64_t)c.u.pair.x), (uint64_t)c.u.pair.y);
     case T_TIME: return mix_hash(mix_hash(h, (uint64_t)c.u.time.secs), (uint64_t)c.nanos);
-    case T_DATE: return mix_hash(h, (uint64_t)(c.u.date.day * 86400 + c.u.date.secs - (int64_t)c.u.date.zone * 60));
+    case T_DATE:  // the instant, as equality sees it
+        return mix_hash(h, (uint64_t)c.u.date.day * 86400 + (uint64_t)c.u.date.secs - (uint64_t)c.u.date.zone * 60);
     case T_TUPLE:
         for (int i = 0; i < c.tuple_len && i < 16; i++) h = mix_hash(h, c.u.tuple[i]);
         return mix_hash(h, c.tuple_len);

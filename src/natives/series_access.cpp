@@ -190,7 +190,7 @@ static Cell part_of(const Cell &v, int k) {
     case T_FUNCTION:
         if (!v.u.fn) return cell_clear();
         return k == 1 || k == 3 ? v.u.fn->spec : k == 2 ? v.u.fn->body : cell_clear();
-    case T_NATIVE:
+    case T_NATIVE: case T_ROUTINE:  // a routine is a function record marked as one
         if (k == 1 || !v.u.fn) return k == 1 ? v : cell_clear();
         return k == 2 ? v.u.fn->body : k == 3 ? v.u.fn->spec : cell_clear();
     default:

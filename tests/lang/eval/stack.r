@@ -3,7 +3,7 @@ depth: 0
 f: func [n] [depth: n f n + 1]
 e: disarm try [f 1]
 print [e/id depth > 100000]
-t: "" loop 200000 [append t "["]
+t: "[" loop 22 [append t copy t]
 print get in disarm try [load t] 'id
 b: copy [] append/only b b
 print get in disarm try [mold b] 'id

@@ -33,7 +33,7 @@ show 'add [
     ; chars take integers modulo 256
     #"a" 1  #"a" 256  #"a" -1  #"a" #"b"  #"a" 1.0  1 #"a"
     ; times: seconds and nanoseconds add separately; a number adds whole seconds
-    1:00 0:30  1:00 30  30 1:00  1:00 1.5  0:00:00.5 0:00:00.25  1:00 2.5
+    1:00 0:30  1:00 30  30 1:00  1:00 1.5  1:00 2.5  0:00:00.5 0:00:00.25
     ; dates: days by integer, time of day by time (carrying days)
     1-Jan-2000 31  31 1-Jan-2000  1-Jan-2000/10:00+2:00 1  28-Feb-2000 1
     1-Jan-2000/23:00 2:00  2:00 1-Jan-2000/23:00  31-Dec-1999/12:00 36:00
@@ -51,7 +51,7 @@ show 'subtract [
     1.2.3 3.2.1  1.2.3 5  1.2.3.4 1.2.3
     10x20 1x2  10x20 0.5  0.5 10x20
     #"b" 1  #"a" 300  #"a" #"a"  1 #"a"
-    1:00 0:30  0:00:01 0:00:00.5  1:00 30  30 1:00
+    1:00 0:30  1:00 30  30 1:00
     1-Mar-2000 1  5-Jan-2000 1-Jan-2000  1-Jan-2000 5-Jan-2000
     1-Jan-2000/10:00+2:00 1-Jan-2000/0:00  1-Jan-2000/1:00 2:00
     1-Jan-2000/0:00 48:00:01  2:00 1-Jan-2000/1:00  1-Jan-2000 2:00  10 1-Jan-2000
@@ -112,6 +112,12 @@ foreach op [+ - * / // **] [
     prin [e/arg1 ""]
 ]
 print ""
+
+; Time seconds and nanoseconds neither carry nor borrow between them.
+t: 0:00:01 - 0:00:00.5
+print [t/hour t/minute t/second]
+t: 0:00:00.75 + 0:00:00.75
+print [t/hour t/minute t/second]
 
 ; Operands are never modified.
 t: 1.2.3 p: 1x2 d: 1-Jan-2000/10:00

@@ -50,7 +50,7 @@ probe do unbind bind [x] o
 x: 1
 probe use [x] [x: 2 x]
 probe x
-probe use z [z: 5 z + 1]
+probe use 'z [z: 5 z + 1]
 probe value? 'z
 body: [w: 3 w]
 probe use [w] body
