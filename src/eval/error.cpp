@@ -79,7 +79,8 @@ void set_error_arg3(const char *text) { vm.err_arg3 = keep_text(text); }
 // ---- catchers ----------------------------------------------------------------------
 CatcherGuard::CatcherGuard(CatcherKind kind)
     : kind_(kind), current_(vm.current), native_(vm.current_native), error_catchers_(vm.error_catchers),
-      catch_catchers_(vm.catch_catchers), mold_depth_(vm.mold_depth) {
+      catch_catchers_(vm.catch_catchers), mold_depth_(vm.mold_depth), collect_buffer_(vm.collect_buffer),
+      collect_active_(vm.collect_active) {
     if (kind == CatcherKind::Error) vm.error_catchers++;
     else vm.catch_catchers++;
 }
@@ -90,6 +91,8 @@ CatcherGuard::~CatcherGuard() {
     vm.error_catchers = error_catchers_;
     vm.catch_catchers = catch_catchers_;
     vm.mold_depth = mold_depth_;
+    vm.collect_buffer = collect_buffer_;
+    vm.collect_active = collect_active_;
     vm.path_ref_count = 0;
 }
 

@@ -34,6 +34,8 @@ private:
     FuncRecord *native_;
     int error_catchers_, catch_catchers_;
     int mold_depth_;
+    Cell collect_buffer_;
+    bool collect_active_;
 };
 
 // The error! value that try answers, built from the last raised error.

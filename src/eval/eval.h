@@ -78,6 +78,9 @@ Cell make_object_from_spec(Series *spec, int64_t index);
 // Object from a prototype: fields deep-copied and rebound, then the spec applied.
 Cell make_object_from_proto(Context *proto, Series *spec, int64_t index, bool field_list);
 
+// A port: an object whose context holds the marker field __port.
+bool is_port_object(const Cell &v);
+
 // ---- paths ------------------------------------------------------------------
 void eval_path(Cell *out, const Cell &path, Series *blk, int64_t &pos);
 void eval_set_path(Cell *out, const Cell &path, Series *blk, int64_t &pos);

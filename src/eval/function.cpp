@@ -223,6 +223,13 @@ void call_value(Cell *out, const Cell &fn, Cell *args, int count) {
 }
 
 // ---- objects ------------------------------------------------------------------------
+bool is_port_object(const Cell &v) {
+    if (v.type != T_OBJECT) return false;
+    static const Sym marker_sym = intern("__port");
+    const Cell *marker = context_find(v.u.ctx, sym_canon(marker_sym));
+    return marker && marker->type == T_LOGIC && marker->u.i;
+}
+
 static Sym self_sym() {
     static Sym s = intern("self");
     return s;

@@ -35,6 +35,8 @@ struct Interp {
     int64_t loop_cap;          // V2_LOOP_LIMIT: -2 unread, 0 none, >0 cap, <0 no iterations
     bool trace_errors;         // V2_TRACE present
     bool trace_sets;           // V2_SETTRACE present
+    Cell collect_buffer;       // block that keep appends to, inside collect
+    bool collect_active;       // a collect body is running
 };
 
 extern Interp vm;

@@ -6,8 +6,8 @@
 // looks at the right operand and answers false when it does not take the pair,
 // which becomes "cannot-use".  Integer results wrap in 64-bit two's
 // complement; every double that becomes an integer goes through
-// round_half_away, which saturates at the 64-bit limits.  Operands are never
-// modified: results are built in fresh cells or in copies.
+// round_half_away, which saturates at the 64-bit limits (NaN gives 0).
+// Operands are never modified: results are built in fresh cells or copies.
 #include "natives/arith.h"
 #include "natives/date_fields.h"  // round_half_away
 #include "eval/natives.h"

@@ -5,7 +5,7 @@
 // its binary from the head).  MD5, SHA-1 and HMAC come from libcrypto, deflate
 // and inflate from zlib; the 24-bit default checksum, the TCP checksum and the
 // /hash hash are this program's own formulas and live here.
-#include "eval/natives.h"
+#include "natives/series_common.h"
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <zlib.h>
@@ -13,6 +13,9 @@
 #include <strings.h>
 
 namespace {
+
+using series_natives_impl::arg;
+using series_natives_impl::refinement_arg;
 
 struct Bytes {
     const uint8_t *p;
@@ -30,15 +33,6 @@ Bytes bytes_of(const Cell &v) {
     return {v.u.ser.s->bytes + i, v.u.ser.s->length - i};
 }
 
-Cell arg_at(Cell *args, int count, int i) { return i >= 0 && i < count ? args[i] : cell_clear(); }
-
-// First argument of the refinement `name` when its flag is set, else null.
-const Cell *refinement_arg(Cell *args, int count, const char *name) {
-    int slot = refinement_slot(name);
-    if (slot < 0 || slot + 1 >= count || !is_true(args[slot])) return nullptr;
-    return &args[slot + 1];
-}
-
 Cell binary_of(const void *p, int64_t n) { return make_binary((const uint8_t *)p, n); }
 
 // ---- enbase / debase --------------------------------------------------------------
@@ -46,7 +40,7 @@ Cell binary_of(const void *p, int64_t n) { return make_binary((const uint8_t *)p
 // else means 64.  It counts even when /base was not given.
 int base_of(Cell *args, int count) {
     int slot = refinement_slot("base");
-    Cell b = arg_at(args, count, slot < 0 ? -1 : slot + 1);
+    Cell b = slot < 0 ? cell_clear() : arg(args, count, slot + 1);
     if (b.type == T_INTEGER && (b.u.i == 16 || b.u.i == 2)) return (int)b.u.i;
     return 64;
 }
@@ -67,7 +61,7 @@ void encode_base64(Bytes b, Series *out) {
 }
 
 void n_enbase(Cell *out, Cell *args, int count) {
-    Cell v = arg_at(args, count, 0);
+    Cell v = arg(args, count, 0);
     *out = make_string("");
     if (v.type != T_STRING && v.type != T_BINARY) return;
     Bytes b = bytes_of(v);
@@ -123,7 +117,7 @@ template <class F> void decode_bits(Bytes t, int bits, F value, Series *out) {
 }
 
 void n_debase(Cell *out, Cell *args, int count) {
-    Cell v = arg_at(args, count, 0);
+    Cell v = arg(args, count, 0);
     *out = binary_of(nullptr, 0);
     if (v.type != T_STRING) return;
     Bytes t = bytes_of(v);
@@ -187,18 +181,18 @@ uint8_t upper_1252(uint8_t c) {
     return c;
 }
 
-#define LOOKUP2_MIX(a, b, c)                     \
-    do {                                         \
-        a -= b; a -= c; a ^= (c >> 13);          \
-        b -= c; b -= a; b ^= (a << 8);           \
-        c -= a; c -= b; c ^= (b >> 13);          \
-        a -= b; a -= c; a ^= (c >> 12);          \
-        b -= c; b -= a; b ^= (a << 16);          \
-        c -= a; c -= b; c ^= (b >> 5);           \
-        a -= b; a -= c; a ^= (c >> 3);           \
-        b -= c; b -= a; b ^= (a << 10);          \
-        c -= a; c -= b; c ^= (b >> 15);          \
-    } while (0)
+// The mixing step of lookup2.
+inline void mix(uint32_t &a, uint32_t &b, uint32_t &c) {
+    a -= b; a -= c; a ^= c >> 13;
+    b -= c; b -= a; b ^= a << 8;
+    c -= a; c -= b; c ^= b >> 13;
+    a -= b; a -= c; a ^= c >> 12;
+    b -= c; b -= a; b ^= a << 16;
+    c -= a; c -= b; c ^= b >> 5;
+    a -= b; a -= c; a ^= c >> 3;
+    b -= c; b -= a; b ^= a << 10;
+    c -= a; c -= b; c ^= b >> 15;
+}
 
 // Jenkins' lookup2 over the upper-cased bytes, every accumulator seeded with
 // the golden ratio; the last 0..11 bytes enter in reverse order.
@@ -211,7 +205,7 @@ uint32_t lookup2_hash(Bytes b) {
         a += word(i);
         bb += word(i + 4);
         c += word(i + 8);
-        LOOKUP2_MIX(a, bb, c);
+        mix(a, bb, c);
     }
     c += (uint32_t)b.n;
     // Byte k of the remainder is the k-th byte from the end of the data.
@@ -219,7 +213,7 @@ uint32_t lookup2_hash(Bytes b) {
     static const uint8_t shift[11] = {0, 8, 16, 24, 0, 8, 16, 24, 8, 16, 24};
     uint32_t *acc[3] = {&a, &bb, &c};
     for (int64_t k = 0; k < b.n - i; k++) *acc[target[k]] += at(b.n - 1 - k) << shift[k];
-    LOOKUP2_MIX(a, bb, c);
+    mix(a, bb, c);
     return c;
 }
 
@@ -252,7 +246,7 @@ const EVP_MD *method_digest(Cell *args, int count) {
 }
 
 void n_checksum(Cell *out, Cell *args, int count) {
-    Cell data = arg_at(args, count, 0);
+    Cell data = arg(args, count, 0);
     if (!checksummable(data)) raise_expect("checksum", "data", "any-string!");
     Bytes b = bytes_of(data);
     const EVP_MD *method = method_digest(args, count);
@@ -277,7 +271,7 @@ void n_checksum(Cell *out, Cell *args, int count) {
 // ---- compress / decompress ----------------------------------------------------------
 // A zlib stream (level 6) followed by the input length, 32-bit little-endian.
 void n_compress(Cell *out, Cell *args, int count) {
-    Cell v = arg_at(args, count, 0);
+    Cell v = arg(args, count, 0);
     *out = v;
     if (v.type != T_STRING && v.type != T_BINARY) return;
     Bytes b = bytes_of(v);
@@ -339,7 +333,7 @@ Cell inflate_stream(const uint8_t *p, int64_t n) {
 }
 
 void n_decompress(Cell *out, Cell *args, int count) {
-    Cell v = arg_at(args, count, 0);
+    Cell v = arg(args, count, 0);
     *out = v;
     if (v.type != T_BINARY || !has_bytes(v)) return;
     *out = inflate_stream(v.u.ser.s->bytes, v.u.ser.s->length);

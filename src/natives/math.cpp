@@ -55,19 +55,29 @@ static void n_absolute(Cell *out, Cell *args, int) {
 // The predicates hold for numbers only: zero? 0:00 and even? 2.0 are false.
 enum NumberTest { TEST_ZERO, TEST_POSITIVE, TEST_NEGATIVE, TEST_EVEN, TEST_ODD };
 
-template <int TEST> static void n_number_test(Cell *out, Cell *args, int) {
-    const Cell &v = args[0];
-    bool r = false;
+static bool number_test(const Cell &v, int test) {
     if (v.type == T_INTEGER) {
         int64_t n = v.u.i;
-        r = TEST == TEST_ZERO ? n == 0 : TEST == TEST_POSITIVE ? n > 0 : TEST == TEST_NEGATIVE ? n < 0
-          : TEST == TEST_EVEN ? (n & 1) == 0 : (n & 1) != 0;
-    } else if (v.type == T_DECIMAL) {
-        double d = v.u.d;
-        r = TEST == TEST_ZERO ? d == 0.0 : TEST == TEST_POSITIVE ? d > 0.0 : TEST == TEST_NEGATIVE && d < 0.0;
+        switch (test) {
+        case TEST_ZERO: return n == 0;
+        case TEST_POSITIVE: return n > 0;
+        case TEST_NEGATIVE: return n < 0;
+        case TEST_EVEN: return (n & 1) == 0;
+        default: return (n & 1) != 0;
+        }
     }
-    *out = make_logic(r);
+    if (v.type == T_DECIMAL) {
+        switch (test) {
+        case TEST_ZERO: return v.u.d == 0.0;
+        case TEST_POSITIVE: return v.u.d > 0.0;
+        case TEST_NEGATIVE: return v.u.d < 0.0;
+        default: return false;
+        }
+    }
+    return false;
 }
+
+template <int TEST> static void n_number_test(Cell *out, Cell *args, int) { *out = make_logic(number_test(args[0], TEST)); }
 
 // ---- round ------------------------------------------------------------------------------
 

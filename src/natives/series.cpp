@@ -45,13 +45,6 @@ int64_t part_count(const Cell &series, const Cell &range, int64_t fallback, bool
     return full_length(range) - pos_of(range);
 }
 
-bool is_port(const Cell &v) {
-    if (v.type != T_OBJECT || !v.u.ctx) return false;
-    int32_t canon = canon_of_text("__port");
-    const Cell *marker = canon < 0 ? nullptr : context_find(v.u.ctx, canon);
-    return marker && marker->type == T_LOGIC && marker->u.i;
-}
-
 void port_not_implemented(const char *native) { raise_error("native-not-implemented", native, "port!"); }
 
 }  // namespace series_natives_impl

@@ -69,7 +69,6 @@ int64_t integer_of(const Cell &v, int64_t fallback);
 int64_t part_count(const Cell &series, const Cell &range, int64_t fallback, bool low32 = false);
 
 // Ports are objects marked by a true `__port` field.
-bool is_port(const Cell &v);
 // Ports are handed to the port layer, which does not exist yet.
 [[noreturn]] void port_not_implemented(const char *native);
 

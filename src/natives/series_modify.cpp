@@ -151,7 +151,7 @@ void n_insert(Cell *out, Cell *args, int count) {
         place_bytes(target.u.ser.s, clamp_pos(target), bytes_to_insert(value), times);
         return;
     default:
-        if (is_port(target)) port_not_implemented("insert");
+        if (is_port_object(target)) port_not_implemented("insert");
         return;
     }
 }
@@ -266,7 +266,7 @@ static Cell copy_series_part(const Cell &v, int64_t n, bool deep) {
 
 // `refined` says whether args hold this call's /part and /deep.
 static Cell copy_value(const Cell &v, Cell *args, int count, bool refined) {
-    if (is_port(v)) port_not_implemented("copy");
+    if (is_port_object(v)) port_not_implemented("copy");
     if (v.type == T_OBJECT && v.u.ctx) return copy_object(v);
     Shape sh = shape_of(v);
     if (sh == Shape::Other || sh == Shape::Image) return v;
@@ -314,27 +314,24 @@ void n_remove_each(Cell *out, Cell *args, int count) {
 
 // ---- collect, keep, append ----------------------------------------------------------
 
-// The block that keep feeds.  An error or throw out of a collect body leaves
-// it as that collect set it.
-static struct CollectState {
-    Cell buffer;
-    bool active;
-} collecting;
-
+// keep feeds vm.collect_buffer while a collect body runs; a catcher that an
+// error or throw reaches puts back the buffer of its own time.
 void n_collect(Cell *out, Cell *args, int count) {
     Cell body = arg(args, count, 0);
-    CollectState saved = collecting;
-    collecting.buffer = make_block();
-    collecting.active = true;
+    Cell saved_buffer = vm.collect_buffer;
+    bool saved_active = vm.collect_active;
+    vm.collect_buffer = make_block();
+    vm.collect_active = true;
     Cell ignored;
     if (is_any_block(body)) do_block(&ignored, body.u.ser.s, pos_of(body), vm.current);
-    *out = collecting.buffer;
-    collecting = saved;
+    *out = vm.collect_buffer;
+    vm.collect_buffer = saved_buffer;
+    vm.collect_active = saved_active;
 }
 
 void n_keep(Cell *out, Cell *args, int count) {
     *out = arg(args, count, 0);
-    if (collecting.active) series_append_value(collecting.buffer.u.ser.s, *out);
+    if (vm.collect_active) series_append_value(vm.collect_buffer.u.ser.s, *out);
 }
 
 // Adds at the tail and answers the series as passed.  Text takes the value's

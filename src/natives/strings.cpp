@@ -7,13 +7,17 @@
 // and a length from the value's position to its tail.  A value whose datatype
 // says string but whose storage is missing or holds cells is treated as an
 // empty text, and a position left beyond the tail reads as the tail.
-#include "eval/natives.h"
+#include "natives/series_common.h"
 #include "front/mold.h"
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 namespace {
+
+using series_natives_impl::arg;
+using series_natives_impl::integer_of;
+using series_natives_impl::refinement_arg;
 
 struct Text {
     const uint8_t *p;
@@ -33,16 +37,6 @@ bool is_text_string(const Cell &v) { return v.type == T_STRING; }
 
 int ascii_upper(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 int ascii_lower(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
-
-// Argument at position i, or none when fewer were gathered.
-Cell arg_at(Cell *args, int count, int i) { return i >= 0 && i < count ? args[i] : cell_clear(); }
-
-// First argument of the refinement `name` when its flag is set, else null.
-const Cell *refinement_arg(Cell *args, int count, const char *name) {
-    int slot = refinement_slot(name);
-    if (slot < 0 || slot + 1 >= count || !is_true(args[slot])) return nullptr;
-    return &args[slot + 1];
-}
 
 // Replaces the content of string `v` from its position on with `bytes`.
 void replace_tail(const Cell &v, const std::string &bytes) {
@@ -131,7 +125,7 @@ std::string trim_lines(Text t, const ByteSet &ws) {
 }
 
 void n_trim(Cell *out, Cell *args, int count) {
-    Cell v = arg_at(args, count, 0);
+    Cell v = arg(args, count, 0);
     *out = v;
     if (!is_text_string(v) || !has_bytes(v)) return;
     Text t = text_of(v);
@@ -152,23 +146,17 @@ void n_trim(Cell *out, Cell *args, int count) {
 }
 
 // ---- case -----------------------------------------------------------------------
-// How many bytes /part converts: an integer as given, a decimal truncated, a
-// series position what remains of that series from there; anything else
-// leaves the whole text to convert.
+// How many bytes /part converts: a series position counts what remains of
+// that series from there (whichever series it is); a number is read as an
+// integer; anything else leaves the whole text to convert.
 int64_t part_limit(const Cell &range, int64_t whole) {
-    if (range.type == T_INTEGER) return range.u.i;
-    if (range.type == T_DECIMAL) {
-        double d = range.u.d;
-        if (std::isnan(d)) return 0;
-        return d >= (double)whole ? whole : (d <= 0 ? 0 : (int64_t)d);
-    }
     if (is_any_string(range) || range.type == T_BINARY || is_any_block(range))
         return range.u.ser.s ? range.u.ser.s->length - range.u.ser.index : 0;
-    return whole;
+    return integer_of(range, whole);
 }
 
 void change_case(Cell *out, Cell *args, int count, int (*convert)(int)) {
-    Cell v = arg_at(args, count, 0);
+    Cell v = arg(args, count, 0);
     if (v.type == T_CHAR) {
         *out = make_char(convert((uint8_t)v.u.i));
         return;
@@ -199,9 +187,9 @@ uint8_t split_delimiter(const Cell &d) {
 
 void n_split(Cell *out, Cell *args, int count) {
     *out = make_block();
-    Cell v = arg_at(args, count, 0);
+    Cell v = arg(args, count, 0);
     if (!is_text_string(v)) return;
-    uint8_t delim = split_delimiter(arg_at(args, count, 1));
+    uint8_t delim = split_delimiter(arg(args, count, 1));
     Text t = text_of(v);
     int64_t start = 0;
     for (int64_t i = 0; i <= t.n; i++) {
@@ -213,18 +201,18 @@ void n_split(Cell *out, Cell *args, int count) {
 
 // ---- conversions ----------------------------------------------------------------
 void n_to_string(Cell *out, Cell *args, int count) {
-    Cell v = arg_at(args, count, 0);
+    Cell v = arg(args, count, 0);
     *out = v.type == T_STRING ? v : mold_to_string(v, FORM);
 }
 
 // as-binary and as-string give the same storage a second datatype, from its head.
 void n_as_binary(Cell *out, Cell *args, int count) {
-    Cell v = arg_at(args, count, 0);
+    Cell v = arg(args, count, 0);
     *out = v.type == T_STRING && has_bytes(v) ? make_series(T_BINARY, v.u.ser.s, 0) : v;
 }
 
 void n_as_string(Cell *out, Cell *args, int count) {
-    Cell v = arg_at(args, count, 0);
+    Cell v = arg(args, count, 0);
     *out = v.type == T_BINARY && has_bytes(v) ? make_series(T_STRING, v.u.ser.s, 0) : v;
 }
 
@@ -237,7 +225,7 @@ int hex_digit(uint8_t c) {
 
 // %XX escapes become the byte they encode; anything else is copied.
 void n_dehex(Cell *out, Cell *args, int count) {
-    Cell v = arg_at(args, count, 0);
+    Cell v = arg(args, count, 0);
     *out = v;
     if (!is_text_string(v)) return;
     Text t = text_of(v);
@@ -263,7 +251,7 @@ uint32_t low32_of_decimal(double d) {
 }
 
 void n_to_hex(Cell *out, Cell *args, int count) {
-    Cell v = arg_at(args, count, 0);
+    Cell v = arg(args, count, 0);
     uint32_t n = 0;
     if (v.type == T_INTEGER) n = (uint32_t)v.u.i;
     else if (v.type == T_CHAR) n = (uint8_t)v.u.i;
@@ -286,8 +274,8 @@ Cell form_elements(const Cell &blk, const char *sep) {
     return out;
 }
 
-void n_join(Cell *out, Cell *args, int count) { *out = form_elements(arg_at(args, count, 0), nullptr); }
-void n_reform(Cell *out, Cell *args, int count) { *out = form_elements(arg_at(args, count, 0), " "); }
+void n_join(Cell *out, Cell *args, int count) { *out = form_elements(arg(args, count, 0), nullptr); }
+void n_reform(Cell *out, Cell *args, int count) { *out = form_elements(arg(args, count, 0), " "); }
 
 }  // namespace
 

@@ -7,12 +7,6 @@
 #include "eval/natives.h"
 #include "core/context.h"
 
-static bool is_port_object(const Cell &v) {
-    if (v.type != T_OBJECT) return false;
-    int32_t canon = canon_of_text("__port");
-    const Cell *marker = canon < 0 ? nullptr : context_find(v.u.ctx, canon);
-    return marker && marker->type == T_LOGIC && marker->u.i;
-}
 
 // type? value /word: the datatype, or its name as a word! with /word.
 static void n_type_q(Cell *out, Cell *args, int count) {

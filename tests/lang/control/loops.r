@@ -91,6 +91,10 @@ probe reduce [f g h]
 n: 0
 loop 3 [loop 3 [n: n + 1 break]]
 probe n
+; A break in a while condition ends that while and also the enclosing loop.
+n: 0
+loop 3 [n: n + 1 while [break] [n: 100]]
+probe n
 k: func [] [break]
 n: 0
 loop 5 [n: n + 1 k]

@@ -153,7 +153,7 @@ use [collect] [
         [collect [keep 1 keep [a b] keep 'c]] [collect [keep 1 collect [keep 2] keep 3]] [collect []]
         [collect 5] [keep 5]
     ]
-    ; An error out of a collect body leaves keep feeding that collect's block.
+    ; An error out of a collect body: the catcher restores the outer collect's block.
     print mold collect [try [collect [keep 1 1 / 0]] keep 2]
 ]
 

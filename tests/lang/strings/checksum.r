@@ -100,6 +100,7 @@ cases [
     [checksum/key "what do ya want for nothing?" "Jefe"]
     [checksum/key "what do ya want for nothing?" #{4A656665}]
     [checksum/key "what do ya want for nothing?" next "xJefe"]
+    [checksum/key "abc" ""]
     [checksum/secure/method/key "what do ya want for nothing?" 'md5 "Jefe"]
     [checksum/method/key "Test Using Larger Than Block-Size Key - Hash Key First" 'md5 big-key]
     [checksum/method/key "Test Using Larger Than Block-Size Key - Hash Key First" 'sha1 big-key]

@@ -94,6 +94,10 @@ print [mold b index? b]
 append s "d"
 print mold b
 print same? s as-string b
+; a string over a binary's storage has no terminating zero
+b: copy #{20612062200A}
+s: as-string b
+print [mold trim/lines s mold b mold uppercase s mold split s " " mold dehex as-string #{2541}]
 cases [
     [as-string #{414243}]
     [as-string next #{414243}]
