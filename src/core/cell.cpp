@@ -3,6 +3,7 @@
 #include "core/series.h"
 #include "core/context.h"
 #include "core/gc.h"
+#include <cmath>
 
 static const char *const TYPE_NAMES[TYPE_COUNT] = {
 #define X(code, name, text) text,
@@ -123,6 +124,14 @@ Cell copy_spec_body(const Cell &c) {
         return r;
     }
     return c;
+}
+
+int64_t round_half_away(double v) {
+    if (std::isnan(v)) return 0;
+    double r = std::round(v);
+    if (r >= 9223372036854775807.0) return INT64_MAX;
+    if (r <= -9223372036854775808.0) return INT64_MIN;
+    return (int64_t)r;
 }
 
 // ---- calendar ---------------------------------------------------------------

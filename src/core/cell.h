@@ -170,6 +170,10 @@ Cell deep_copy(const Cell &c);
 // recursively; everything else (strings included) shared.
 Cell copy_spec_body(const Cell &c);
 
+// The nearest 64-bit integer, halves away from zero; saturates at the
+// limits, and NaN gives 0.
+int64_t round_half_away(double v);
+
 // ---- calendar ---------------------------------------------------------------
 int64_t days_from_civil(int64_t year, int64_t month, int64_t day);
 void civil_from_days(int64_t n, int64_t *year, int *month, int *day);

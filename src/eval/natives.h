@@ -54,5 +54,10 @@ void reinstall_native(const char *name);
 bool refinement_set(Cell *args, int count, const char *name);
 // Position of the refinement's flag in the argument layout of the running native, or -1.
 int refinement_slot(const char *name);
+// Argument i, or none when the caller gathered fewer.
+inline Cell arg(Cell *args, int count, int i) { return i < count ? args[i] : cell_clear(); }
+// The k-th argument of a refinement of the running native when its flag is
+// set (and the argument was gathered); null otherwise.
+const Cell *refinement_arg(Cell *args, int count, const char *name, int k = 0);
 // Raises "expect-arg" naming the native, argument and expected types.
 [[noreturn]] void raise_expect(const char *native, const char *arg, const char *types);

@@ -163,6 +163,13 @@ bool refinement_set(Cell *args, int count, const char *name) {
     return p >= 0 && p < count && is_true(args[p]);
 }
 
+const Cell *refinement_arg(Cell *args, int count, const char *name, int k) {
+    int slot = refinement_slot(name);
+    if (slot < 0 || slot >= count || !is_true(args[slot])) return nullptr;
+    int at = slot + 1 + k;
+    return at < count ? &args[at] : nullptr;
+}
+
 void raise_expect(const char *native, const char *arg, const char *types) {
     set_error_arg3(types);
     raise_error("expect-arg", native, arg);

@@ -157,13 +157,6 @@ double parse_double(const char *p, const char *q) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-int64_t round_half_away(double v) {
-    double r = std::round(v);
-    if (r >= 9223372036854775807.0) return INT64_MAX;
-    if (r <= -9223372036854775808.0) return INT64_MIN;
-    return (int64_t)r;
-}
-
 // ---- escapes in strings and chars -------------------------------------------------
 
 // ^(...) after the parenthesis: hexadecimal digits or a character name.  When

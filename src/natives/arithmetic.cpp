@@ -9,7 +9,6 @@
 // round_half_away, which saturates at the 64-bit limits (NaN gives 0).
 // Operands are never modified: results are built in fresh cells or copies.
 #include "natives/arith.h"
-#include "natives/date_fields.h"  // round_half_away
 #include "eval/natives.h"
 #include <cmath>
 

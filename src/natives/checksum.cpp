@@ -14,8 +14,6 @@
 
 namespace {
 
-using series_natives_impl::arg;
-using series_natives_impl::refinement_arg;
 
 struct Bytes {
     const uint8_t *p;

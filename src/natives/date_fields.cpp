@@ -14,14 +14,6 @@
 
 static bool is(const char *a, const char *b) { return strcasecmp(a, b) == 0; }
 
-int64_t round_half_away(double v) {
-    if (std::isnan(v)) return 0;
-    double r = std::round(v);
-    if (r >= 9223372036854775807.0) return INT64_MAX;
-    if (r <= -9223372036854775808.0) return INT64_MIN;
-    return (int64_t)r;
-}
-
 int64_t integer_of_item(const Cell &v) {
     switch (v.type) {
     case T_INTEGER: case T_CHAR: return v.u.i;

@@ -19,7 +19,3 @@ bool date_from_block(Cell *out, const Cell &block);
 // rounded half away from zero, a char! its code, anything else 0.
 int64_t integer_of_item(const Cell &v);
 
-// Nearest 64-bit integer, halves away from zero, saturated at the limits;
-// NaN gives 0.  The one rounding that turns doubles into integers for
-// arithmetic, paths, conversions and make.
-int64_t round_half_away(double v);

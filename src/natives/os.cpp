@@ -31,7 +31,7 @@ extern const NativeRow os_natives[] = {
     {"halt", end_process},
     {"recycle", n_recycle},
     // Stubs answering their first argument.
-    {"hide", n_first_argument}, {"else", n_first_argument}, {"unbind", n_first_argument},
+    {"hide", n_first_argument}, {"else", n_first_argument},
     {"new-line", n_first_argument}, {"entab", n_first_argument}, {"detab", n_first_argument},
     {"path", n_first_argument}, {"alias", n_first_argument}, {"protect", n_first_argument},
     {"unprotect", n_first_argument}, {"encloak", n_first_argument}, {"decloak", n_first_argument},

@@ -44,14 +44,6 @@ static int64_t decimal_count(double d) {
     return (int64_t)d;
 }
 
-// The argument of a refinement of the running native, or null when the
-// refinement is not set (or its argument was not gathered).
-static const Cell *refinement_arg(Cell *args, int count, const char *name) {
-    int p = refinement_slot(name);
-    if (p < 0 || p + 1 >= count || !is_true(args[p])) return nullptr;
-    return &args[p + 1];
-}
-
 static int64_t integer_arg(const Cell *c, int64_t fallback) {
     if (!c) return fallback;
     if (c->type == T_INTEGER) return c->u.i;

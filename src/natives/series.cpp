@@ -6,13 +6,6 @@
 
 namespace series_natives_impl {
 
-const Cell *refinement_arg(Cell *args, int count, const char *name, int k) {
-    int slot = refinement_slot(name);
-    if (slot < 0 || slot >= count || !is_true(args[slot])) return nullptr;
-    int at = slot + 1 + k;
-    return at < count ? &args[at] : nullptr;
-}
-
 int64_t integer_of(const Cell &v, int64_t fallback) {
     switch (v.type) {
     case T_INTEGER: return v.u.i;

@@ -52,11 +52,6 @@ inline int64_t full_length(const Cell &v) {
     return v.u.ser.s->length;
 }
 
-// Argument i, or none when the caller gathered fewer.
-inline Cell arg(Cell *args, int count, int i) { return i < count ? args[i] : cell_clear(); }
-
-// The k-th argument of a refinement when its flag is set; null otherwise.
-const Cell *refinement_arg(Cell *args, int count, const char *name, int k = 0);
 
 // Integer reading of a numeric argument: decimals truncate, logic is 1 / 0,
 // chars their code, pairs their x; anything else gives fallback.

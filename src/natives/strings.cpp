@@ -15,9 +15,7 @@
 
 namespace {
 
-using series_natives_impl::arg;
 using series_natives_impl::integer_of;
-using series_natives_impl::refinement_arg;
 
 struct Text {
     const uint8_t *p;

@@ -16,4 +16,3 @@ probe first get in disarm try [1 / 0] 'near
 probe disarm 5
 probe attempt [1 / 0]
 probe attempt [2]
-print mold error
