@@ -1067,6 +1067,21 @@ do-browser: native [
 ]
 
 ;-- Section 3: base functions ------------------------------------------------
+; Functions written in the language itself.  A few notes on how they are
+; written:
+; - A word is looked up when it is evaluated, starting from the context it is
+;   bound to, or (unbound) from the current context, which inside a function
+;   is that function's own context.  A block that a caller hands over (a loop
+;   body, a block to reduce) therefore must not be evaluated from inside a
+;   base function's own context, or the caller's words would meet that
+;   function's arguments.  Such blocks go through do-isolated and
+;   apply-isolated, whose contexts hold only words that no script can spell.
+; - A function is a call boundary for RETURN and EXIT: a return inside a
+;   caller's block ends the base function that evaluates it, which answers
+;   the returned value.
+; - Natives that a base function replaces are written into its body as
+;   values (by compose), so the function keeps reaching the native after its
+;   word has been given to the function.
 [
 unset 'action
 unset 'infix
@@ -1109,6 +1124,55 @@ max: :maximum
 abs: :absolute
 empty?: :tail?
 
+;-- isolation helpers
+; Their argument and local words are spelled with parentheses, which no
+; script text can produce as a word, so nothing a caller's block mentions can
+; be found in their contexts.
+use [code box value fn args] [
+    code: to word! "(code)"
+    box: to word! "(box)"
+    value: to word! "(value)"
+    fn: to word! "(function)"
+    args: to word! "(arguments)"
+    do-isolated: make function! reduce [
+        {Evaluates a block with only the global context around it, so that
+the words of the calling function cannot shadow its words.  When BOX is a
+block its first value is true while the block runs and false after it ends
+normally: it stays true when a RETURN or EXIT ended the block.}
+        code [block! paren!] "The block to evaluate"
+        box [block! none!] "A block whose first value tells whether the block returned, or none"
+        /local value
+    ] reduce [
+        'if box reduce ['change box true]
+        to set-word! value 'do code
+        'if box reduce ['change box false]
+        to get-word! value
+    ]
+    apply-isolated: make function! reduce [
+        {Calls a function with a block of argument values (as APPLY does) from a
+context that no caller's words can meet.}
+        fn [any-function!] "The function or native to call"
+        args [block!] "Its argument values, in the order of its spec"
+    ] reduce ['do :apply to get-word! fn args]
+    get-isolated: make function! reduce [
+        "Answers the value of a word as the caller sees it (unset when it has none)."
+        code [any-word!] "The word"
+    ] reduce ['get/any code]
+    set-isolated: make function! reduce [
+        "Sets a word as the caller would; answers the value."
+        code [any-word!] "The word"
+        value [any-type!] "Its new value"
+    ] reduce ['set/any code to get-word! value]
+]
+
+throw-on-error: make function! [
+    "Evaluates a block; an error raised inside it reaches the caller's catcher unchanged."
+    blk [block!] "The block to evaluate"
+][
+    do-isolated blk none
+]
+
+;-- functions and contexts
 func: make function! [
     "Defines a function from a spec block and a body block."
     spec [block!] "Arguments, refinements, local words and documentation"
@@ -1138,7 +1202,7 @@ has: func [
     vars [block!] "Local words"
     body [block!] "The code evaluated by each call"
 ][
-    function [] vars body
+    make function! compose [/local (vars)] body
 ]
 
 context: func [
@@ -1150,10 +1214,1031 @@ context: func [
 
 probe: func [
     "Prints the molded value and answers the value."
-    value [any-type!]
+    value [any-type!] "The value to show"
 ][
     print mold :value
     :value
+]
+
+??: func [
+    "Prints a word and its molded value (or a molded value); answers the value."
+    'name [any-type!] "The word to show"
+    /local value
+][
+    either any-word? :name [
+        value: get-isolated name
+        print [join to-string name ":" either unset? :value ["unset"] [mold :value]]
+        :value
+    ][
+        print mold :name
+        :name
+    ]
+]
+
+;-- numbers
+sign?: func [
+    "Answers 1 for a positive number, -1 for a negative one and 0 for zero."
+    number [number! money! time!] "The number"
+][
+    either positive? number [1] [either negative? number [-1] [0]]
+]
+
+as-pair: func [
+    "Combines two numbers into a pair."
+    x [number!] "The horizontal value"
+    y [number!] "The vertical value"
+][
+    make pair! reduce [to integer! x to integer! y]
+]
+
+mod: func [
+    "Answers the remainder of A divided by B, never negative when B is positive."
+    a [number! money! time!] "The dividend"
+    b [number! money! time!] "The divisor"
+    /local r
+][
+    r: a // b
+    either negative? r [r + abs b] [r]
+]
+
+modulo: func [
+    {Answers the remainder of A divided by B like MOD, and answers zero where
+decimal rounding leaves a remainder that is almost B.}
+    a [number! money! time!] "The dividend"
+    b [number! money! time!] "The divisor"
+    /local r
+][
+    r: mod a b
+    either (abs r - abs b) < (1e-12 * abs b) [r - r] [r]
+]
+
+round: func compose [
+    {Rounds a number to the nearest integer, or to a multiple of a scale
+with /to (halves away from zero unless a refinement says otherwise).}
+    n [number! money! time!] "The number to round"
+    /even "Halves round toward the even neighbour"
+    /down "Rounds toward zero"
+    /half-down "Halves round toward zero"
+    /floor "Rounds toward negative infinity"
+    /ceiling "Rounds toward positive infinity"
+    /half-ceiling "Halves round toward positive infinity"
+    /to "Rounds to a multiple of a scale"
+    scale [number! money! time!] "The scale"
+] compose [
+    do (:apply) (:round) reduce [:n :even :down :half-down :floor :ceiling :half-ceiling :to :scale]
+]
+
+component?: func [
+    "Tells whether a component of the system is present."
+    name [word!] "The component's name: core, view, draw, graphics, protocols, mezzanine"
+][
+    found? find system/components name
+]
+
+;-- the start-up list and the console's texts
+boot-list: func [
+    "Answers the block of scripts queued to run at start-up (nothing runs them on its own)."
+][
+    system/boot-list
+]
+
+queue-boot: func [
+    "Adds a script to the start-up list unless it is there; answers the list."
+    script [file! url! string!] "The script"
+][
+    if not find system/boot-list script [append system/boot-list script]
+    system/boot-list
+]
+
+free-boot: func [
+    "Removes a script from the start-up list, or empties it when SCRIPT is none; answers the list."
+    script [file! url! string! none!] "The script, or none for all"
+    /local pos
+][
+    either none? script [clear system/boot-list] [
+        if pos: find system/boot-list script [remove pos]
+    ]
+    system/boot-list
+]
+
+usage: func [
+    "Prints the command-line usage."
+][
+    print {Usage: ruvud-odez [options] [script]
+  -s file   run script
+  -q        quiet
+  --do code run code}
+]
+
+about: func [
+    "Prints the product, its version and its licence."
+][
+    print rejoin ["ROVAZ/" system/product " " system/version " -- a Rovaz 2 interpreter"]
+    print ["Core" system/core "built" system/build]
+    print system/license
+]
+
+set-net: func [
+    {Stores network settings: a block of the user's email address, the SMTP
+host, the POP host, the proxy host, proxy port and proxy type, and the ESMTP
+user and password (any of them none, trailing ones may be left out).}
+    settings [block!] "The settings, in that order"
+][
+    settings: reduce settings
+    system/user/email: pick settings 1
+    system/network/smtp: pick settings 2
+    system/schemes/default/host: pick settings 2
+    system/network/pop: pick settings 3
+    system/schemes/default/proxy/host: pick settings 4
+    system/schemes/default/proxy/port-id: pick settings 5
+    system/schemes/default/proxy/type: pick settings 6
+    system/network/proxy: pick settings 4
+    system/schemes/esmtp/user: pick settings 7
+    system/schemes/esmtp/pass: pick settings 8
+    settings
+]
+
+bind?: func [
+    {Answers the object a word is bound to, the global context (as
+system/words) for a word found there, or none.}
+    word [any-word!] "The word"
+    /local probe-word value
+][
+    ; A self word bound to the same context as WORD finds that object.
+    probe-word: first bind copy [self] :word
+    value: get-isolated probe-word
+    either object? :value [value] [
+        all [
+            object? system/words
+            value? in system/words word
+            system/words
+        ]
+    ]
+]
+
+collect-words: func [
+    "Answers the unique words of a block, as words, in the order they first appear."
+    block [block! paren!] "The block to look through"
+    /deep "Also look inside nested blocks and parens"
+    /set "Only words written as set-words"
+    /ignore "Leave some words out"
+    words [block! none!] "The words to leave out"
+    /local out pos stack value word
+][
+    out: make block! 8
+    pos: block
+    stack: make block! 4
+    while [any [not tail? pos not tail? stack]] [
+        either tail? pos [
+            pos: first back tail stack
+            remove back tail stack
+        ][
+            value: pick pos 1
+            pos: next pos
+            either all [deep any [block? :value paren? :value]] [
+                append/only stack pos
+                pos: value
+            ][
+                if any [set-word? :value all [not set any-word? :value]] [
+                    word: to word! :value
+                    if not any [find out word all [words find words word]] [append out word]
+                ]
+            ]
+        ]
+    ]
+    out
+]
+
+funct: func [
+    "Defines a function whose set-words, other than its arguments, are local."
+    spec [block!] "Arguments, refinements, local words and documentation"
+    body [block!] "The code evaluated by each call"
+    /local locals pos
+][
+    locals: collect-words/deep/set/ignore body collect-words spec
+    spec: copy spec
+    if not empty? locals [
+        either pos: find spec /local [insert next pos locals] [append append spec /local locals]
+    ]
+    make function! spec body
+]
+
+; A closure makes a fresh context for every call: its arguments live in a
+; context made by USE over a private copy of the body, so functions made
+; inside a call keep that call's values after it has returned.
+closure-call: func [
+    "Evaluates a closure's body for one call (used by the functions CLOSURE makes)."
+    words [block!] "The closure's argument, refinement and local words"
+    values [block!] "Their values for this call"
+    body [block!] "The closure's body"
+    /local bound
+][
+    body: body-of make function! [] body
+    bound: second use words reduce [body copy words]
+    set bound values
+    do-isolated body none
+]
+
+closure: func [
+    {Defines a function like FUNC whose every call gets a context of its own,
+so a function made inside a call keeps the values of that call.}
+    spec [block!] "Arguments, refinements, local words and documentation"
+    body [block!] "The code evaluated by each call"
+    /local words getters value
+][
+    words: make block! 8
+    getters: make block! 8
+    foreach value spec [
+        if any [any-word? :value refinement? :value] [
+            append words to word! :value
+            if not find [local] to word! :value [append getters to get-word! :value]
+        ]
+    ]
+    remove-each value words [value = 'local]
+    make function! spec compose/only [
+        closure-call (words) reduce (getters) (copy body)
+    ]
+]
+
+to-function: func [
+    "Makes a function from a block of a spec and a body; a function is answered as it is."
+    value [block! any-function!] "A block [spec body] or a function"
+][
+    either block? :value [make function! first value second value] [:value]
+]
+
+closure!: function!
+
+closure?: func [
+    "Tells whether a value is a function made by FUNC or CLOSURE."
+    value [any-type!] "The value to test"
+][
+    function? :value
+]
+
+to-closure: func [
+    "Makes a closure from a block of a spec and a body, or from a function."
+    value [block! function!] "A block [spec body] or a function"
+][
+    either block? :value [closure first value second value] [closure spec-of :value body-of :value]
+]
+
+apply: func compose [
+    "Calls a function with a block of argument values, in the order of its spec."
+    fn [any-function!] "The function to call"
+    block [block!] "Argument values: arguments, then each refinement's flag and arguments"
+    /only "Accepted for compatibility"
+] compose [
+    do (:apply) :fn block
+]
+
+; Raising an error of a chosen id needs the interpreter's help: until it
+; offers a way, the error raised is a missing field named after the id.
+cause-error: func [
+    "Raises an error of the given type and id."
+    err-type [word!] "The error's type (script, math, access, user ...)"
+    err-id [word!] "The error's id"
+    args "Its arguments: a value or a block of up to three values"
+    /local error-ids
+][
+    error-ids: context []
+    do reduce [to path! reduce ['error-ids err-id]]
+]
+
+throw-error: func [
+    "Raises an error of the given type and id (as CAUSE-ERROR)."
+    err-type [word!] "The error's type"
+    err-id [word!] "The error's id"
+    args "Its arguments"
+][
+    cause-error err-type err-id :args
+]
+
+;-- series
+offset?: func [
+    "Answers how far the second series position is from the first."
+    series1 [series!] "The first position"
+    series2 [series!] "The second position"
+][
+    subtract index? series2 index? series1
+]
+
+found?: func [
+    "Tells whether a value is not none (a FIND result, for example)."
+    value [any-type!] "The value to test"
+][
+    not none? :value
+]
+
+append: func [
+    "Appends a value to the tail of a series; answers the series at its head."
+    series [series! port!] "The series to extend"
+    value [any-type!] "The value: a block's values are appended one by one"
+    /only "Appends a block as one value"
+][
+    head either only [insert/only tail series :value] [insert tail series :value]
+]
+
+repend: func [
+    "Appends a reduced block (or a value) to a series; answers the series at its head."
+    series [series! port!] "The series to extend"
+    value [any-type!] "A block to reduce, or a value"
+    /only "Appends the reduced block as one value"
+][
+    if block? :value [value: do-isolated reduce ['reduce value] none]
+    either only [append/only series :value] [append series :value]
+]
+
+join: func [
+    {Joins a value and a reduced rest into a new series: a copy of VALUE when
+it is a series, else a string of it.}
+    value [any-type!] "The first value"
+    rest [any-type!] "A block to reduce and append, or a value"
+][
+    value: either series? :value [copy value] [form :value]
+    repend value :rest
+]
+
+rejoin: func [
+    {Reduces a block and joins its values into a new series of the type of
+the first value (a string when it is not a series).}
+    block [block!] "The values to join"
+][
+    block: do-isolated reduce ['reduce block] none
+    if empty? block [return block]
+    append either series? first block [copy first block] [form first block] next block
+]
+
+ajoin: func [
+    "Reduces a block and forms its values into one string, with nothing between them."
+    block [block!] "The values to join"
+][
+    head insert copy "" do-isolated reduce ['reduce block] none
+]
+
+reform: func [
+    "Forms a reduced block: its values separated by spaces."
+    value [any-type!] "A block to reduce, or a value"
+][
+    form either block? :value [do-isolated reduce ['reduce value] none] [:value]
+]
+
+remold: func [
+    "Molds a reduced block."
+    value [any-type!] "A block to reduce, or a value"
+    /only "Leaves out the outer brackets"
+    /all "Accepted for compatibility"
+    /flat "Accepted for compatibility"
+][
+    value: either block? :value [do-isolated reduce ['reduce value] none] [:value]
+    either only [mold/only :value] [mold :value]
+]
+
+charset: func [
+    "Makes a bitset of characters (as MAKE BITSET! does)."
+    chars [string! block! char! binary!] "The characters"
+][
+    make bitset! chars
+]
+
+array: func [
+    {Makes a block of SIZE values, none by default; a block of sizes makes
+nested blocks.}
+    size [integer! block!] "The size, or a block of sizes"
+    /initial "Gives every value: a series is copied for each, a function called for each"
+    value [any-type!] "The initial value"
+    /local block rest
+][
+    if block? size [
+        rest: next size
+        size: first size
+        if tail? rest [rest: none]
+    ]
+    block: make block! size
+    loop size [
+        append/only block case [
+            block? rest [either initial [array/initial rest :value] [array rest]]
+            series? :value [copy/deep value]
+            any-function? :value [value]
+            true [:value]
+        ]
+    ]
+    block
+]
+
+replace: func [
+    {Replaces the first occurrence of a value in a series (every one with
+/all); answers the series at its position.}
+    target [series!] "The series to change"
+    search [any-type!] "The value to look for"
+    replacement [any-type!] "The value put in its place (a function is called with the position)"
+    /all "Replaces every occurrence"
+    /case "Searches case-sensitively"
+    /tail "Answers the position after the last replacement"
+    /local start len pos value
+][
+    start: target
+    if any [any-string? target binary? target] [
+        if not any [any-string? :search char? :search binary? :search] [search: form :search]
+    ]
+    len: either any [
+        any-string? :search
+        binary? :search
+        either any-block? target [block? :search] [false]
+    ] [length? search] [1]
+    if len = 0 [return target]
+    while [
+        pos: either case [find/case target :search] [find target :search]
+    ][
+        value: either any-function? :replacement [replacement pos] [:replacement]
+        target: change/part pos :value len
+        if not all [break]
+    ]
+    either tail [target] [start]
+]
+
+move: func [
+    {Moves the value(s) at a series position by an offset, or to an index
+with /to; answers the series.}
+    source [series!] "The position of the value to move"
+    offset [integer!] "How far to move it (or the index with /to)"
+    /part "Moves several values"
+    length [integer!] "How many"
+    /skip "Treats the series as records of a fixed size"
+    size [integer!] "The record size"
+    /to "Moves to an index counted from the head"
+    /local value
+][
+    length: either part [length] [1]
+    if skip [
+        length: length * size
+        offset: offset * size
+    ]
+    value: copy/part source length
+    remove/part source length
+    either to [insert at head source offset value] [insert at source offset + 1 value]
+    source
+]
+
+swap: func [
+    "Exchanges the first values of two series; answers the first series."
+    series1 [series!] "The first series"
+    series2 [series!] "The second series"
+    /local value
+][
+    value: first series1
+    change/only series1 first series2
+    change/only series2 value
+    series1
+]
+
+extract: func [
+    "Answers every WIDTH-th value of a series, from the first one (or from /index)."
+    series [series!] "The series"
+    width [integer!] "The distance between the values taken"
+    /index "Starts at another position"
+    pos [integer!] "The position of the first value taken"
+    /local out
+][
+    pos: either index [pos] [1]
+    out: copy/part series 0
+    if width < 1 [return out]
+    while [pos <= length? series] [
+        either any-block? out [append/only out pick series pos] [append out pick series pos]
+        pos: pos + width
+    ]
+    out
+]
+
+alter: func [
+    "Removes a value from a series when it is there, else appends it; answers true when it appended."
+    series [series!] "The series"
+    value [any-type!] "The value"
+    /local pos
+][
+    either pos: find/only series :value [remove pos false] [append/only series :value true]
+]
+
+first+: func [
+    "Answers the first value of the series a word refers to, and moves the word to the next value."
+    'word [word!] "The word"
+    /local series
+][
+    series: get-isolated word
+    set-isolated word next series
+    pick series 1
+]
+
+last?: func [
+    "Tells whether a series has one value or none left."
+    series [series!] "The series"
+][
+    1 >= length? series
+]
+
+take: func [
+    {Removes the first value of a series (the last with /last) and answers
+it; with /part a series of that many values.}
+    series [series! none!] "The series"
+    /last "Takes from the tail"
+    /part "Takes several values"
+    length [integer!] "How many"
+    /local pos value
+][
+    if not series? series [return none]
+    either part [
+        if length < 0 [length: 0]
+        pos: either last [skip tail series negate length] [series]
+        value: copy/part pos length
+        remove/part pos length
+        value
+    ][
+        pos: either last [back tail series] [series]
+        value: pick pos 1
+        remove pos
+        :value
+    ]
+]
+
+; Binds WORDS (a word or a block of words) in BODY to a new context, in
+; place, as the loop natives do, and answers the block of bound words.
+bind-loop-words: func [
+    "Binds a loop's words in its body to a new context; answers the bound words."
+    words [word! block!] "A word or a block of words"
+    body [block!] "The body (changed in place)"
+][
+    words: either block? words [copy words] [reduce [words]]
+    second use words reduce [body words]
+]
+
+map-each: func [
+    {Evaluates a block for every value (or group of values) of a series and
+answers a block of the results; unset results are left out.}
+    'word [word! block!] "A word, or block of words, set to the values (local to the body)"
+    data [series!] "The series to walk"
+    body [block!] "The block to evaluate each time"
+    /into "Appends the results to a series instead"
+    output [series!] "The series"
+    /local words result box word-value
+][
+    words: bind-loop-words word body
+    output: any [output make block! length? data]
+    box: reduce [false]
+    while [not tail? data] [
+        foreach word-value words [
+            set word-value pick data 1
+            data: next data
+        ]
+        set/any 'result do-isolated body box
+        if first box [return :result]
+        if not unset? :result [append/only output :result]
+    ]
+    output
+]
+
+collect: func [
+    {Evaluates a block in which KEEP appends a value to the result; answers
+the block of kept values.}
+    body [block!] "The block to evaluate; KEEP inside it is local to this call"
+    /into "Inserts into a series instead, answering the position after the values"
+    output [series!] "The series"
+    /local keeper result box
+][
+    output: any [output make block! 16]
+    ; KEEP is bound in a private copy, so that a collect running inside
+    ; another (a recursive function, for example) keeps its own words.
+    body: body-of make function! [] body
+    keeper: first bind-loop-words 'keep body
+    set keeper func [
+        "Appends a value to the block being collected; answers the value."
+        value [any-type!] "The value: a block's values are appended one by one"
+        /only "Appends a block as one value"
+    ][
+        output: either only [insert/only output :value] [insert output :value]
+        :value
+    ]
+    box: reduce [false]
+    set/any 'result do-isolated body box
+    if first box [return :result]
+    either into [output] [head output]
+]
+
+;-- loops: the natives do the work, called from an isolated context so that
+; the body's words never meet the arguments of these functions.
+forall: func compose [
+    "Evaluates a block for every position of the series a word refers to; the word is restored after."
+    'word [word!] "The word that refers to the series"
+    body [block!] "The block to evaluate"
+] compose [
+    apply-isolated (:forall) reduce [word body]
+]
+
+forskip: func compose [
+    "Evaluates a block for every SIZE-th position of the series a word refers to; the word is restored after."
+    'word [word!] "The word that refers to the series"
+    size [integer!] "How far each step moves"
+    body [block!] "The block to evaluate"
+] compose [
+    apply-isolated (:forskip) reduce [word size body]
+]
+
+for: func compose [
+    {Evaluates a block for values from START to END, stepping by BUMP; the
+word is local to the body.}
+    'word [word!] "The word set to each value"
+    start [number! money! time! date! char! pair! tuple!] "The first value"
+    end [number! money! time! date! char! pair! tuple!] "The last value"
+    bump [number! money! time! char! pair! tuple!] "The step (zero counts by one)"
+    body [block!] "The block to evaluate"
+] compose [
+    apply-isolated (:for) reduce [word :start :end :bump body]
+]
+
+forever: func compose [
+    "Evaluates a block again and again, until BREAK, RETURN or an error ends it."
+    body [block!] "The block to evaluate"
+] compose [
+    apply-isolated (:forever) reduce [body]
+]
+
+;-- logic and words
+!: func [
+    "Answers the logical complement of a value (as NOT)."
+    value [any-type!] "The value"
+][
+    not :value
+]
+
+++: func [
+    "Adds one to the value of a word (a series moves to its next value); answers the old value."
+    'word [word!] "The word"
+    /local value
+][
+    value: get-isolated word
+    set-isolated word either series? :value [next value] [value + 1]
+    :value
+]
+
+--: func [
+    "Subtracts one from the value of a word (a series moves back); answers the old value."
+    'word [word!] "The word"
+    /local value
+][
+    value: get-isolated word
+    set-isolated word either series? :value [back value] [value - 1]
+    :value
+]
+
+also: func [
+    "Answers the first of two values (both are evaluated)."
+    value1 [any-type!] "The value answered"
+    value2 [any-type!] "A value evaluated after it"
+][
+    :value1
+]
+
+quote: func [
+    "Answers the next value as it is written, without evaluating it."
+    :value [any-type!] "The value"
+][
+    :value
+]
+
+true?: func [
+    "Answers true for a value that counts as true, false for none, unset and false."
+    value [any-type!] "The value"
+][
+    not not :value
+]
+
+default: func [
+    "Sets a word to a value when the word is unset or none; answers the word's value."
+    'word [word!] "The word"
+    value [any-type!] "The value it gets"
+    /local current
+][
+    current: get-isolated word
+    either any [unset? :current none? :current] [set-isolated word :value] [:current]
+]
+
+attempt: func compose [
+    "Evaluates a block; answers its value, or none when an error was raised."
+    block [block! paren!] "The block to evaluate"
+] compose [
+    apply-isolated (:attempt) reduce [block]
+]
+
+resolve: func [
+    "Sets the fields of TARGET that SOURCE also has to SOURCE's values; answers TARGET."
+    target [object!] "The object to change"
+    source [object!] "The object to take values from"
+    /local names word
+][
+    names: words-of target
+    foreach word words-of source [
+        if find names word [set/any in target word get/any in source word]
+    ]
+    target
+]
+
+dispatch: func [
+    {Calls the handler that a block of key/handler pairs gives for a key (or
+for the key DEFAULT): a function is called with the key, a block is
+evaluated; answers the handler's value, or none.}
+    key [any-type!] "The key"
+    handlers [block!] "Key and handler pairs"
+    /local handler pos
+][
+    pos: handlers
+    while [all [not tail? pos :key <> first pos]] [pos: skip pos 2]
+    handler: either tail? pos [select handlers 'default] [pick pos 2]
+    case [
+        any-function? :handler [apply-isolated :handler reduce [:key]]
+        block? :handler [do-isolated handler none]
+        true [none]
+    ]
+]
+
+;-- files and directories; the natives of most of these names come back
+; after start-up, and until then these call them.
+info?: func [
+    "Answers an object with the size, date and type (file or directory) of a file, or none."
+    target [file! url!] "The file"
+][
+    if not exists? target [return none]
+    make object! [
+        size: size? target
+        date: modified? target
+        type: either dir? target ['directory] ['file]
+    ]
+]
+
+exists?: func compose [
+    "Tells whether a file or directory exists."
+    target [file! url!] "The file"
+] compose [
+    apply-isolated (:exists?) reduce [target]
+]
+
+size?: func compose [
+    "Answers the size of a file in bytes, or none."
+    target [file! url!] "The file"
+] compose [
+    apply-isolated (:size?) reduce [target]
+]
+
+modified?: func [
+    "Answers the date a file was last changed, or none when the file system does not tell."
+    target [file! url!] "The file"
+][
+    none
+]
+
+dir?: func compose [
+    "Tells whether a file name names a directory."
+    target [file! url!] "The name"
+] compose [
+    apply-isolated (:dir?) reduce [target]
+]
+
+echo: func [
+    "Names the file that console output is copied to (none stops it); answers the target."
+    target [file! none!] "The file, or none"
+][
+    system/ports/echo: target
+]
+
+what-dir: func [
+    "Answers the current directory."
+][
+    copy system/script/path
+]
+
+change-dir: func [
+    "Changes the current directory; answers it."
+    dir [file! string!] "The new directory, absolute or relative to the current one"
+][
+    dir: dirize to file! dir
+    if #"/" <> first dir [dir: join what-dir dir]
+    dir: clean-path dir
+    if not dir? dir [cause-error 'access 'cannot-open dir]
+    system/script/path: dir
+]
+
+list-dir: func [
+    "Prints the names in a directory, four to a line."
+    dir [file! none!] "The directory (none for the current one)"
+    /local files n
+][
+    files: read dirize any [dir what-dir]
+    n: 0
+    foreach file sort files [
+        prin head insert/dup tail form file " " max 0 20 - length? form file
+        n: n + 1
+        if n // 4 = 0 [print ""]
+    ]
+    if n // 4 <> 0 [print ""]
+    exit
+]
+
+rename: func compose [
+    "Renames a file."
+    old [file! url!] "The file"
+    new [file! url! string!] "Its new name"
+] compose [
+    apply-isolated (:rename) reduce [old new]
+]
+
+clean-path: func compose [
+    "Answers a file name with its . and .. parts worked out, made absolute."
+    target [file! url! string!] "The name"
+] compose [
+    apply-isolated (:clean-path) reduce [target]
+]
+
+split-path: func compose [
+    "Splits a file name into its directory and the rest; answers a block of the two."
+    target [file! url! string!] "The name"
+] compose [
+    apply-isolated (:split-path) reduce [target]
+]
+
+delete: func compose [
+    "Deletes a file."
+    target [file! url!] "The file"
+] compose [
+    apply-isolated (:delete) reduce [target]
+]
+
+dirize: func compose [
+    "Answers a file name ending in a slash."
+    path [file! string! url!] "The name"
+] compose [
+    apply-isolated (:dirize) reduce [path]
+]
+
+undirize: func [
+    "Answers a file name without a trailing slash."
+    path [file! string! url!] "The name"
+][
+    path: copy path
+    if all [not empty? path #"/" = pick back tail path 1] [remove back tail path]
+    path
+]
+
+make-dir: func compose [
+    "Makes a directory; answers its name."
+    path [file! url!] "The directory"
+    /deep "Also makes the directories above it"
+] compose [
+    apply-isolated (:make-dir) reduce [path deep]
+]
+
+delete-dir: func [
+    "Deletes a directory with everything in it."
+    dir [file!] "The directory"
+    /local files
+][
+    dir: dirize dir
+    if files: attempt [read dir] [
+        foreach file files [
+            either #"/" = pick back tail file 1 [delete-dir join dir file] [delete join dir file]
+        ]
+    ]
+    delete dir
+]
+
+suffix?: func compose [
+    "Answers the suffix of a file name (from its last dot), or none."
+    path [file! string! url!] "The name"
+] compose [
+    apply-isolated (:suffix?) reduce [path]
+]
+
+ls: func [
+    "Prints the names in a directory (the current one when none is given)."
+    'dir [any-type!] "The directory"
+][
+    list-dir either any [unset? :dir none? :dir] [none] [to file! dir]
+]
+
+pwd: func [
+    "Prints the current directory."
+][
+    print what-dir
+]
+
+rm: func [
+    "Deletes a file."
+    target [file!] "The file"
+][
+    delete target
+]
+
+cd: func [
+    "Changes the current directory (a word or path is taken as a name); prints it when none is given."
+    'dir [any-type!] "The directory"
+][
+    either any [unset? :dir none? :dir] [print what-dir] [
+        change-dir either paren? :dir [do-isolated dir none] [to file! dir]
+    ]
+]
+
+more: func [
+    "Prints a file a screenful at a time; q at the prompt stops."
+    file [file! url! string!] "The file"
+    /local lines n
+][
+    lines: read/lines to file! file
+    n: 0
+    foreach line lines [
+        print line
+        n: n + 1
+        if all [n // 22 = 0 n < length? lines] [
+            if "q" = ask "-- more (q stops) --" [break]
+        ]
+    ]
+    exit
+]
+
+in-dir: func [
+    "Evaluates a block with another current directory; answers its value."
+    dir [file!] "The directory"
+    block [block!] "The block to evaluate"
+    /local old result box
+][
+    old: what-dir
+    change-dir dir
+    box: reduce [false]
+    set/any 'result do-isolated block box
+    change-dir old
+    :result
+]
+
+to-relative-file: func [
+    "Answers a file name relative to the current directory when it lies below it."
+    file [file! string!] "The name"
+    /local here
+][
+    here: what-dir
+    either all [here = copy/part file length? here] [to file! skip file length? here] [file]
+]
+
+;-- the console
+input: func [
+    "Reads a line from standard input, without its line end; none at the end of input."
+    /local line
+][
+    if not port? system/ports/input [system/ports/input: open [scheme: 'console]]
+    if line: copy system/ports/input [
+        while [all [not empty? line find crlf last line]] [remove back tail line]
+    ]
+    line
+]
+
+ask: func [
+    "Prints a prompt and reads a line from standard input."
+    question [any-type!] "The prompt"
+][
+    prin question
+    input
+]
+
+confirm: func [
+    {Asks a question until the answer is yes or no (or one of two given
+choices); answers true for yes (or the first choice).}
+    question [any-type!] "The question"
+    /with "Takes other answers"
+    choices [string! block!] "A yes answer, or a block of the yes and the no answers"
+    /local answer yes-answers no-answers
+][
+    yes-answers: ["y" "yes"]
+    no-answers: ["n" "no"]
+    if with [
+        either string? choices [yes-answers: reduce [choices]] [
+            yes-answers: reduce [first choices]
+            no-answers: reduce [second choices]
+        ]
+    ]
+    forever [
+        answer: ask question
+        if none? answer [return false]
+        answer: trim answer
+        if find yes-answers answer [return true]
+        if find no-answers answer [return false]
+    ]
+]
+
+;-- to- functions: one per datatype, each calling TO with it.
+foreach type datatypes [
+    if not find [unset! object! function! native! op! routine! struct!] to word! mold type [
+        set to word! join "to-" form type func reduce [
+            join "Converts a value to " mold type
+            'value [any-type!] "The value to convert"
+        ] compose [
+            to (type) :value
+        ]
+    ]
 ]
 ]
 
@@ -1165,6 +2250,10 @@ system: make object! [
     product: 'core
     core: 2.7.8
     words: none
+    ; The parts of the system; component? looks here.
+    components: [core mezzanine protocols graphics draw view]
+    ; Scripts queued by queue-boot; nothing runs them on its own.
+    boot-list: []
     license: {Rovaz 2 is free software: use, copy, change and share it
 as you like. It comes without any warranty; the authors are not liable
 for any damage its use may cause.}
@@ -1235,7 +2324,13 @@ for any damage its use may cause.}
         host: none
         host-address: none
         smtp: none
+        pop: none
         proxy: none
+    ]
+    locale: make object! [
+        months: ["January" "February" "March" "April" "May" "June" "July"
+            "August" "September" "October" "November" "December"]
+        days: ["Monday" "Tuesday" "Wednesday" "Thursday" "Friday" "Saturday" "Sunday"]
     ]
     schemes: make object! [
         default: make object! [

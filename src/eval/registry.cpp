@@ -23,6 +23,10 @@ EMPTY_THEME(series_natives)
 EMPTY_THEME(search_natives)
 EMPTY_THEME(string_natives)
 EMPTY_THEME(checksum_natives)
+EMPTY_THEME(file_natives)
+EMPTY_THEME(graphics_natives)
+EMPTY_THEME(parse_natives)
+EMPTY_THEME(port_natives)
 #undef EMPTY_THEME
 extern const NativeRow registry_natives[];
 
@@ -31,7 +35,8 @@ static const NativeRow *const themes[] = {
     make_natives,   registry_natives, eval_natives,   error_natives,  control_natives,
     word_natives,   output_natives,   type_natives,   arithmetic_natives, compare_natives,
     math_natives,   date_natives,     convert_natives, series_natives, search_natives,
-    string_natives, checksum_natives, load_natives,   os_natives,
+    string_natives, checksum_natives, load_natives,   os_natives,     file_natives,     parse_natives,
+    graphics_natives, port_natives,
 };
 
 namespace {

@@ -11,6 +11,7 @@
 #include "core/context.h"
 #include "core/gc.h"
 #include "eval/natives.h"
+#include "ports/port.h"
 #include <cstdarg>
 #include <cstdio>
 
@@ -370,6 +371,27 @@ void form_items(const Cell &v, Series *out) {
 
 // ---- objects, functions, errors ----------------------------------------------
 
+// A port is written from the port layer's field list; form leaves out the
+// make port! [ ] lines and ends with a line feed.
+void mold_port(const Cell &v, MoldMode mode, Series *out) {
+    if (mode == MOLD) put(out, "make port! [");
+    int depth = ++vm.mold_depth;
+    for (int i = 0; i < port_field_count(); i++) {
+        if (mode == MOLD || i > 0) put_line_indent(out, depth);
+        put(out, port_field_name(i));
+        put(out, ": ");
+        Cell value = port_field_value(v, i);
+        if (mode == MOLD && value.type == T_WORD) value.type = T_LIT_WORD;
+        mold_cell(value, value.type == T_WORD ? FORM : MOLD, out);
+    }
+    if (mode == MOLD) {
+        put_line_indent(out, depth - 1);
+        put_char(out, ']');
+    } else {
+        put_char(out, '\n');
+    }
+}
+
 void mold_object(const Cell &v, MoldMode mode, Series *out) {
     Context *ctx = v.u.ctx;
     for (int i = 0; i < vm.mold_stack_count; i++)
@@ -379,6 +401,10 @@ void mold_object(const Cell &v, MoldMode mode, Series *out) {
         }
     MoldStateGuard guard;
     if (vm.mold_stack_count < 64) vm.mold_stack[vm.mold_stack_count++] = ctx;
+    if (is_port_object(v)) {
+        mold_port(v, mode, out);
+        return;
+    }
     put(out, "make object! [");
     int depth = ++vm.mold_depth;
     for (int32_t i = 0; ctx && i < ctx->count; i++) {

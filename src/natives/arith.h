@@ -11,3 +11,8 @@ void arithmetic(Cell *result, const Cell &left, const Cell &right, int op);
 bool equal_values(const Cell &a, const Cell &b, bool strict);
 // Ordering: -1, 0 or +1; 0 also for pairs that do not order.
 int compare_values(const Cell &a, const Cell &b);
+// The find equality (natives/search.cpp: find, select, the set natives,
+// parse): a datatype matches elements of that type; without case_sensitive,
+// chars and strings compare with ASCII letters folded; everything else by
+// non-strict equality.
+bool find_equal(const Cell &e, const Cell &v, bool case_sensitive);

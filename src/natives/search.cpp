@@ -86,7 +86,7 @@ static uint8_t bitset_byte(const Cell &bits, int i) {
 // Whether series element e matches the sought value v.  A datatype matches
 // elements of that type; without case_sensitive, chars and strings compare
 // with ASCII letters folded; everything else by non-strict equality.
-static bool find_equal(const Cell &e, const Cell &v, bool case_sensitive) {
+bool find_equal(const Cell &e, const Cell &v, bool case_sensitive) {
     if (v.type == T_DATATYPE) return e.type == v.u.dt;
     if (!case_sensitive && e.type == v.type) {
         if (e.type == T_CHAR) return fold_byte((uint8_t)e.u.i) == fold_byte((uint8_t)v.u.i);

@@ -38,8 +38,6 @@ int64_t part_count(const Cell &series, const Cell &range, int64_t fallback, bool
     return full_length(range) - pos_of(range);
 }
 
-void port_not_implemented(const char *native) { raise_error("native-not-implemented", native, "port!"); }
-
 }  // namespace series_natives_impl
 
 using namespace series_natives_impl;

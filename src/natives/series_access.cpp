@@ -79,7 +79,10 @@ void n_empty_q(Cell *out, Cell *args, int count) {
 // counts all its pixels.
 void n_length_q(Cell *out, Cell *args, int count) {
     Cell v = arg(args, count, 0);
-    if (is_port_object(v)) port_not_implemented("length?");
+    if (is_port_object(v)) {
+        *out = make_integer(port_length(v));
+        return;
+    }
     int64_t n = 1;
     switch (shape_of(v)) {
     case Shape::Text: case Shape::Binary: case Shape::Block: n = full_length(v) - pos_of(v); break;
@@ -211,8 +214,7 @@ template <int K> void n_ordinal(Cell *out, Cell *args, int count) {
         *out = pixel_at(v.u.image, pos_of(v) + K - 1);
         return;
     case Shape::Other:
-        if (K == 1 && is_port_object(v)) port_not_implemented("first");
-        *out = part_of(v, K);
+        *out = K == 1 && is_port_object(v) ? port_first(v) : part_of(v, K);
         return;
     }
 }

@@ -13,6 +13,7 @@
 // (right after the record pointer), so navigation treats both alike.
 #pragma once
 #include "eval/natives.h"
+#include "ports/port.h"
 #include "core/series.h"
 #include "core/context.h"
 #include <cstddef>
@@ -63,9 +64,6 @@ int64_t integer_of(const Cell &v, int64_t fallback);
 // there.  Any other range gives fallback.
 int64_t part_count(const Cell &series, const Cell &range, int64_t fallback, bool low32 = false);
 
-// Ports are objects marked by a true `__port` field.
-// Ports are handed to the port layer, which does not exist yet.
-[[noreturn]] void port_not_implemented(const char *native);
 
 // ---- handlers -----------------------------------------------------------------
 // Navigation and access (series_access.cpp).

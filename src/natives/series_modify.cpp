@@ -151,7 +151,7 @@ void n_insert(Cell *out, Cell *args, int count) {
         place_bytes(target.u.ser.s, clamp_pos(target), bytes_to_insert(value), times);
         return;
     default:
-        if (is_port_object(target)) port_not_implemented("insert");
+        if (is_port_object(target)) *out = port_insert(target, value);
         return;
     }
 }
@@ -266,7 +266,10 @@ static Cell copy_series_part(const Cell &v, int64_t n, bool deep) {
 
 // `refined` says whether args hold this call's /part and /deep.
 static Cell copy_value(const Cell &v, Cell *args, int count, bool refined) {
-    if (is_port_object(v)) port_not_implemented("copy");
+    if (is_port_object(v)) {
+        const Cell *part = refined ? refinement_arg(args, count, "part") : nullptr;
+        return port_copy(v, part != nullptr, part ? integer_of(*part, -1) : -1);
+    }
     if (v.type == T_OBJECT && v.u.ctx) return copy_object(v);
     Shape sh = shape_of(v);
     if (sh == Shape::Other || sh == Shape::Image) return v;

@@ -1,0 +1,518 @@
+// The parse dialect: parse input rules /all /case.
+//
+// A recursive backtracking matcher over the rule block, with no compilation
+// step.  match_alternatives runs the `|`-separated alternatives of a block,
+// match_rule runs the one rule at a rule position (moving the rule position
+// past the cells it used), and the literal and datatype matchers test the
+// element at the parse position.  Every construct that fails puts back the
+// parse and rule positions it moved, so a caller may always retry from where
+// it was.
+//
+// Parse positions are absolute indexes into the input series and are checked
+// against its current length at every step, so a paren that shrinks or grows
+// the input never makes the matcher read outside it.  Rule cells are copied
+// out of the rule block before use for the same reason.
+//
+// Split mode (parse/all with a char or string rule) is at the end: it cuts
+// the input at every occurrence of the delimiter, with memchr doing the scan.
+#include "eval/natives.h"
+#include "natives/arith.h"
+#include "core/context.h"
+#include "core/series.h"
+#include <cstring>
+
+namespace {
+
+// ---- keywords ------------------------------------------------------------------
+
+// Keywords are words whose spelling is exactly one of these (so SOME is not
+// a keyword); Other is every other word.
+enum class Kw : uint8_t { Other, Bar, End, None, Skip, Some, Any, Opt, To, Thru, Copy, Set, Not, And, Into };
+
+struct KeywordTable {
+    Sym syms[14];
+    Sym lo, hi;  // bounds of syms: most words fall outside and need no search
+};
+
+const KeywordTable &keyword_table() {
+    static const KeywordTable table = [] {
+        static const char *const names[14] = {"|",   "end",  "none", "skip", "some", "any", "opt",
+                                               "to", "thru", "copy", "set",  "not",  "and", "into"};
+        KeywordTable t;
+        for (int i = 0; i < 14; i++) t.syms[i] = intern(names[i]);
+        t.lo = t.hi = t.syms[0];
+        for (Sym s : t.syms) {
+            if (s < t.lo) t.lo = s;
+            if (s > t.hi) t.hi = s;
+        }
+        return t;
+    }();
+    return table;
+}
+
+Kw keyword_of(const Cell &c) {
+    if (c.type != T_WORD) return Kw::Other;
+    const KeywordTable &t = keyword_table();
+    Sym s = c.u.word.sym;
+    if (s < t.lo || s > t.hi) return Kw::Other;
+    for (int i = 0; i < 14; i++)
+        if (t.syms[i] == s) return (Kw)(i + 1);
+    return Kw::Other;
+}
+
+// ---- the parser's view of its input ----------------------------------------------
+
+// Thrown when a paren started a break, return or exit: the parse stops at
+// once and the unwind travels on from the native.
+struct ParseUnwind {};
+
+struct Parser {
+    Cell input;         // the input value; set-words receive it at a position
+    Series *in;         // its series
+    bool text;          // string or binary input: the elements are bytes
+    bool skip_ws;       // text without /all: white space is skipped before each rule
+    bool all;           // /all, passed down to into
+    bool exact;         // /case
+    int64_t *effects;   // parens evaluated and words set so far (shared with into)
+};
+
+// Whether v is an input parse can work on: a string!, binary! or block! (a
+// paren! too, when into descends into one) over storage of the right kind.
+bool parsable(const Cell &v, bool paren_ok) {
+    switch (v.type) {
+    case T_STRING: case T_BINARY: return v.u.ser.s && v.u.ser.s->kind != SK_VALUE;
+    case T_PAREN: if (!paren_ok) return false; [[fallthrough]];
+    case T_BLOCK: return v.u.ser.s && v.u.ser.s->kind == SK_VALUE;
+    default: return false;
+    }
+}
+
+Parser make_parser(const Cell &input, bool all, bool exact, int64_t *effects) {
+    Parser ps;
+    ps.input = input;
+    ps.in = input.u.ser.s;
+    ps.text = input.type == T_STRING || input.type == T_BINARY;
+    ps.skip_ws = ps.text && !all;
+    ps.all = all;
+    ps.exact = exact;
+    ps.effects = effects;
+    return ps;
+}
+
+inline bool is_block_rule(const Cell &c) { return c.type == T_BLOCK && c.u.ser.s && c.u.ser.s->kind == SK_VALUE; }
+inline bool is_text_literal(const Cell &c) { return c.type == T_STRING && c.u.ser.s && c.u.ser.s->kind != SK_VALUE; }
+inline uint8_t fold(uint8_t c) { return (c >= 'A' && c <= 'Z') ? (uint8_t)(c + 32) : c; }
+
+void skip_white(const Parser &ps, int64_t &p) {
+    const uint8_t *b = ps.in->bytes;
+    int64_t n = ps.in->length;
+    while (p < n && (b[p] == ' ' || b[p] == '\t' || b[p] == '\n' || b[p] == '\r')) p++;
+}
+
+bool bitset_has(const Cell &bits, uint8_t c) {
+    const Series *s = bits.u.ser.s;
+    return s && s->kind != SK_VALUE && c / 8 < s->length && ((s->bytes[c / 8] >> (c % 8)) & 1);
+}
+
+// The slot a non-keyword word names in a rule: its bound context, else the
+// global context, then their parents.
+const Cell *word_slot(const Cell &w) {
+    return lookup_word(w.u.word.binding ? w.u.word.binding : vm.global, w.u.word.canon);
+}
+
+// Sets the word that copy, set or a set-word names: in its bound context
+// (added there when missing), or in the global context when unbound.
+void set_target(const Parser &ps, const Cell &w, const Cell &v) {
+    ++*ps.effects;
+    Context *ctx = w.u.word.binding ? w.u.word.binding : vm.global;
+    if (Cell *slot = context_find(ctx, w.u.word.canon)) *slot = v;
+    else context_append(ctx, w.u.word.sym, v);
+}
+
+// ---- literals and datatypes ---------------------------------------------------------
+
+// Length of the match of a char, bitset or string literal at text position
+// p, or -1.  An empty string matches everywhere, the end included.
+int64_t text_match_length(const Parser &ps, const Cell &lit, int64_t p) {
+    const uint8_t *b = ps.in->bytes;
+    int64_t n = ps.in->length;
+    switch (lit.type) {
+    case T_CHAR: {
+        if (p >= n) return -1;
+        uint8_t c = (uint8_t)lit.u.i;
+        return (b[p] == c || (!ps.exact && fold(b[p]) == fold(c))) ? 1 : -1;
+    }
+    case T_BITSET:
+        return p < n && bitset_has(lit, b[p]) ? 1 : -1;
+    case T_STRING: {
+        if (!is_text_literal(lit)) return -1;
+        int64_t k = cell_len(lit);
+        if (k > n - p) return -1;
+        const uint8_t *s = lit.u.ser.s->bytes + cell_index(lit);
+        if (ps.exact) return std::memcmp(b + p, s, (size_t)k) == 0 ? k : -1;
+        for (int64_t i = 0; i < k; i++)
+            if (fold(b[p + i]) != fold(s[i])) return -1;
+        return k;
+    }
+    default:
+        return -1;
+    }
+}
+
+// Words of any word datatype match by name (ignoring case); everything else
+// by the find equality.
+bool block_element_matches(const Parser &ps, const Cell &e, const Cell &lit) {
+    if (is_any_word(e) && is_any_word(lit)) return e.u.word.canon == lit.u.word.canon;
+    return find_equal(e, lit, ps.exact);
+}
+
+bool match_literal(const Parser &ps, const Cell &lit, int64_t &p) {
+    if (ps.text) {
+        int64_t k = text_match_length(ps, lit, p);
+        if (k < 0) return false;
+        p += k;
+        return true;
+    }
+    if (p >= ps.in->length || !block_element_matches(ps, ps.in->cells[p], lit)) return false;
+    p++;
+    return true;
+}
+
+// A datatype consumes one element of its type code (code 0 matches any
+// element); in text input any datatype consumes one byte.
+bool match_datatype(const Parser &ps, int64_t code, int64_t &p) {
+    if (p >= ps.in->length) return false;
+    if (!ps.text && code != 0 && ps.in->cells[p].type != code) return false;
+    p++;
+    return true;
+}
+
+// The char, bitset or string a rule cell stands for (written directly or
+// held by a non-keyword word), for the fast scans of to and thru.
+bool plain_text_literal(const Cell &c, Cell &lit) {
+    Cell v = c;
+    if (c.type == T_WORD) {
+        if (keyword_of(c) != Kw::Other) return false;
+        const Cell *slot = word_slot(c);
+        if (!slot) return false;
+        v = *slot;
+    }
+    if (v.type != T_CHAR && v.type != T_BITSET && !is_text_literal(v)) return false;
+    lit = v;
+    return true;
+}
+
+// ---- rules --------------------------------------------------------------------------
+
+bool match_alternatives(const Parser &ps, Series *rules, int64_t start, int64_t &p);
+bool match_rule(const Parser &ps, Series *rules, int64_t &r, int64_t &p);
+
+inline bool rule_at(Series *rules, int64_t r, Cell &c) {
+    if (r >= rules->length) return false;
+    c = rules->cells[r];
+    return true;
+}
+
+// Position after the rule at r, found without matching: a prefix (a count,
+// copy or set with their word, or a keyword that takes a rule) is skipped
+// together with the rule it governs.  A `|` is never skipped.
+int64_t skip_rule(Series *rules, int64_t r) {
+    Cell c;
+    while (rule_at(rules, r, c)) {
+        if (c.type == T_INTEGER) {
+            r++;
+            continue;
+        }
+        switch (keyword_of(c)) {
+        case Kw::Bar: return r;
+        case Kw::Copy: case Kw::Set: r += 2; continue;
+        case Kw::Some: case Kw::Any: case Kw::Opt: case Kw::To: case Kw::Thru:
+        case Kw::Not: case Kw::And: case Kw::Into: r++; continue;
+        default: return r + 1;
+        }
+    }
+    return r;
+}
+
+void eval_paren(const Parser &ps, const Cell &paren) {
+    ++*ps.effects;
+    if (!paren.u.ser.s || paren.u.ser.s->kind != SK_VALUE) return;
+    Cell ignored;
+    do_block(&ignored, paren.u.ser.s, 0, vm.current);
+    if (unwinding()) throw ParseUnwind{};
+}
+
+// `some`, `any`, `opt` (once): attempts until one fails or makes no progress.
+bool match_loop(const Parser &ps, Series *rules, int64_t &r, int64_t &p, Kw kind) {
+    int64_t r0 = r, r_after = r;
+    int64_t count = 0;
+    for (;;) {
+        int64_t q = p, rr = r0;
+        if (ps.skip_ws) skip_white(ps, q);
+        if (!match_rule(ps, rules, rr, q)) break;
+        count++;
+        r_after = rr;
+        bool moved = q != p;
+        p = q;
+        if (kind == Kw::Opt || !moved) break;
+    }
+    r = count ? r_after : skip_rule(rules, r0);
+    return kind != Kw::Some || count > 0;
+}
+
+// A count n: the following rule n times in a row.
+bool match_repeat(const Parser &ps, Series *rules, int64_t &r, int64_t &p, int64_t n) {
+    if (n < 1) return true;  // the following rule then runs once, as an ordinary rule
+    int64_t r0 = r, p0 = p, rr = r0;
+    for (int64_t i = 0; i < n; i++) {
+        int64_t before = p, effects = *ps.effects;
+        if (ps.skip_ws) skip_white(ps, p);
+        rr = r0;
+        if (!match_rule(ps, rules, rr, p)) {
+            p = p0;
+            return false;
+        }
+        // An attempt that consumed nothing and had no effects would repeat
+        // itself exactly, so the remaining attempts succeed too.
+        if (p == before && *ps.effects == effects) break;
+    }
+    r = rr;
+    return true;
+}
+
+// `to` and `thru`: the first position from p on where the following rule matches.
+bool match_to(const Parser &ps, Series *rules, int64_t &r, int64_t &p, bool thru) {
+    Cell next, lit;
+    if (!rule_at(rules, r, next)) return false;
+    if (keyword_of(next) == Kw::End) {
+        p = ps.in->length > p ? ps.in->length : p;
+        r++;
+        return true;
+    }
+    if (ps.text && plain_text_literal(next, lit)) {
+        for (int64_t q = p; q <= ps.in->length; q++) {
+            int64_t k = text_match_length(ps, lit, q);
+            if (k >= 0) {
+                p = thru ? q + k : q;
+                r++;
+                return true;
+            }
+        }
+        return false;
+    }
+    for (int64_t q = p; q <= ps.in->length; q++) {
+        int64_t rr = r, qq = q;
+        if (match_rule(ps, rules, rr, qq)) {
+            p = thru ? qq : q;
+            r = rr;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The consumed part of the input, from..to, as copy stores it.
+Cell copied_part(const Parser &ps, int64_t from, int64_t to) {
+    if (to > ps.in->length) to = ps.in->length;
+    if (to <= from) return cell_clear();
+    if (ps.text) {
+        const uint8_t *b = ps.in->bytes + from;
+        return ps.input.type == T_BINARY ? make_binary(b, to - from)
+                                         : make_string_n((const char *)b, to - from);
+    }
+    Cell blk = make_block(to - from);
+    for (int64_t i = from; i < to; i++)
+        series_append_value(blk.u.ser.s, ps.in->cells[i], series_newline(ps.in, i));
+    return blk;
+}
+
+// `copy word rule` and `set word rule`.
+bool match_capture(const Parser &ps, Series *rules, int64_t &r, int64_t &p, bool copy) {
+    Cell w;
+    if (!rule_at(rules, r, w) || !is_any_word(w)) return false;
+    if (!copy && ps.text) raise_error("invalid-arg", "set");
+    r++;
+    int64_t from = p;
+    if (!match_rule(ps, rules, r, p)) return false;
+    if (copy) set_target(ps, w, copied_part(ps, from, p));
+    else set_target(ps, w, from < ps.in->length ? ps.in->cells[from] : cell_clear());
+    return true;
+}
+
+// `not rule` and `and rule`: a look-ahead that never moves the parse position.
+bool match_lookahead(const Parser &ps, Series *rules, int64_t &r, int64_t &p, bool negate) {
+    int64_t r0 = r, rr = r, q = p;
+    bool ok = match_rule(ps, rules, rr, q);
+    r = ok ? rr : skip_rule(rules, r0);
+    return ok != negate;
+}
+
+// `into block`: the series element at p parsed as a whole with the block.
+bool match_into(const Parser &ps, Series *rules, int64_t &r, int64_t &p) {
+    Cell sub;
+    if (!rule_at(rules, r, sub) || !is_block_rule(sub)) return false;
+    r++;
+    if (ps.text || p >= ps.in->length) return false;
+    Cell e = ps.in->cells[p];
+    if (!parsable(e, true)) return false;
+    Parser inner = make_parser(e, ps.all, ps.exact, ps.effects);
+    int64_t q = cell_index(e);
+    if (!match_alternatives(inner, sub.u.ser.s, cell_index(sub), q) || q < e.u.ser.s->length) return false;
+    p++;
+    return true;
+}
+
+bool match_block_rule(const Parser &ps, const Cell &blk, int64_t &p) {
+    return match_alternatives(ps, blk.u.ser.s, cell_index(blk), p);
+}
+
+// A word that is no keyword stands for its value: a block is a nested rule,
+// a datatype a datatype match, a char, string, bitset or word a literal;
+// any other value (or none at all) leaves the word itself as the literal.
+bool match_word_value(const Parser &ps, const Cell &w, int64_t &p) {
+    const Cell *slot = word_slot(w);
+    if (!slot) return match_literal(ps, w, p);
+    Cell v = *slot;
+    switch (v.type) {
+    case T_BLOCK: return is_block_rule(v) ? match_block_rule(ps, v, p) : false;
+    case T_DATATYPE: return match_datatype(ps, v.u.dt, p);
+    case T_CHAR: case T_STRING: case T_BITSET: case T_WORD: case T_LIT_WORD: return match_literal(ps, v, p);
+    default: return match_literal(ps, w, p);
+    }
+}
+
+bool match_word(const Parser &ps, Series *rules, int64_t &r, int64_t &p, const Cell &w) {
+    Kw kw = keyword_of(w);
+    if (kw == Kw::Bar) return false;  // a `|` where a rule should be
+    r++;
+    switch (kw) {
+    case Kw::End: return p >= ps.in->length;
+    case Kw::None: return true;
+    case Kw::Skip:
+        if (p >= ps.in->length) return false;
+        p++;
+        return true;
+    case Kw::Some: case Kw::Any: case Kw::Opt: return match_loop(ps, rules, r, p, kw);
+    case Kw::To: return match_to(ps, rules, r, p, false);
+    case Kw::Thru: return match_to(ps, rules, r, p, true);
+    case Kw::Copy: return match_capture(ps, rules, r, p, true);
+    case Kw::Set: return match_capture(ps, rules, r, p, false);
+    case Kw::Not: return match_lookahead(ps, rules, r, p, true);
+    case Kw::And: return match_lookahead(ps, rules, r, p, false);
+    case Kw::Into: return match_into(ps, rules, r, p);
+    default: return match_word_value(ps, w, p);
+    }
+}
+
+bool match_rule_cell(const Parser &ps, Series *rules, int64_t &r, int64_t &p, const Cell &c) {
+    switch (c.type) {
+    case T_WORD: return match_word(ps, rules, r, p, c);
+    case T_INTEGER: r++; return match_repeat(ps, rules, r, p, c.u.i);
+    case T_BLOCK: r++; return is_block_rule(c) ? match_block_rule(ps, c, p) : false;
+    case T_PAREN: r++; eval_paren(ps, c); return true;
+    case T_SET_WORD: r++; set_target(ps, c, make_series(ps.input.type, ps.in, p)); return true;
+    case T_DATATYPE: r++; return match_datatype(ps, c.u.dt, p);
+    default: r++; return match_literal(ps, c, p);  // get-words and lit-words match as words
+    }
+}
+
+// One rule at r.  On failure both positions are as they were.
+bool match_rule(const Parser &ps, Series *rules, int64_t &r, int64_t &p) {
+    check_stack();
+    Cell c;
+    if (!rule_at(rules, r, c)) return false;
+    int64_t r0 = r, p0 = p;
+    if (match_rule_cell(ps, rules, r, p, c)) return true;
+    r = r0;
+    p = p0;
+    return false;
+}
+
+inline bool is_bar(const Cell &c) { return keyword_of(c) == Kw::Bar; }
+
+// A rule block: each alternative's rules in turn (white space skipped before
+// each in string mode); the first alternative that runs to its `|` or to the
+// end of the block wins.  A failing alternative restores the entry position.
+bool match_alternatives(const Parser &ps, Series *rules, int64_t start, int64_t &p) {
+    check_stack();
+    int64_t entry = p, alt = start;
+    for (;;) {
+        int64_t r = alt;
+        bool ok = true;
+        Cell c;
+        while (rule_at(rules, r, c) && !is_bar(c)) {
+            if (ps.skip_ws) skip_white(ps, p);
+            if (!match_rule(ps, rules, r, p)) {
+                ok = false;
+                break;
+            }
+        }
+        if (ok) return true;
+        p = entry;
+        r = alt;
+        while (rule_at(rules, r, c) && !is_bar(c)) r++;
+        if (r >= rules->length) return false;
+        alt = r + 1;
+    }
+}
+
+// ---- split mode ---------------------------------------------------------------------
+
+// The input cut at every exact occurrence of the delimiter bytes: the pieces
+// between them as new strings, the last one after the final delimiter.
+Cell split_input(const Cell &input, const uint8_t *d, int64_t dn) {
+    Cell out = make_block();
+    if (dn == 0) {
+        series_append_value(out.u.ser.s, input);
+        return out;
+    }
+    const uint8_t *b = input.u.ser.s->bytes;
+    int64_t n = input.u.ser.s->length, i = cell_index(input), piece = i;
+    while (i + dn <= n) {
+        const void *hit = std::memchr(b + i, d[0], (size_t)(n - dn + 1 - i));
+        if (!hit) break;
+        int64_t at = (const uint8_t *)hit - b;
+        if (std::memcmp(b + at, d, (size_t)dn) == 0) {
+            series_append_value(out.u.ser.s, make_string_n((const char *)b + piece, at - piece));
+            i = piece = at + dn;
+        } else {
+            i = at + 1;
+        }
+    }
+    series_append_value(out.u.ser.s, make_string_n((const char *)b + piece, n - piece));
+    return out;
+}
+
+bool is_delimiter(const Cell &rules) {
+    if (rules.type == T_CHAR) return true;
+    return (rules.type == T_STRING || rules.type == T_BINARY) && rules.u.ser.s && rules.u.ser.s->kind != SK_VALUE;
+}
+
+}  // namespace
+
+// ---- the native -------------------------------------------------------------------------
+
+static void n_parse(Cell *out, Cell *args, int count) {
+    Cell input = arg(args, count, 0), rules = arg(args, count, 1);
+    bool all = refinement_set(args, count, "all"), exact = refinement_set(args, count, "case");
+    *out = make_logic(false);
+    if (!parsable(input, false)) return;
+    if (all && is_delimiter(rules)) {
+        if (input.type == T_BLOCK) return;
+        uint8_t ch = (uint8_t)rules.u.i;
+        if (rules.type == T_CHAR) *out = split_input(input, &ch, 1);
+        else *out = split_input(input, rules.u.ser.s->bytes + cell_index(rules), cell_len(rules));
+        return;
+    }
+    if (!is_block_rule(rules)) return;
+    int64_t effects = 0;
+    Parser ps = make_parser(input, all, exact, &effects);
+    int64_t p = cell_index(input);
+    try {
+        bool ok = match_alternatives(ps, rules.u.ser.s, cell_index(rules), p);
+        *out = make_logic(ok && p >= ps.in->length);
+    } catch (ParseUnwind &) {
+    }
+}
+
+extern const NativeRow parse_natives[] = {{"parse", n_parse}, {nullptr, nullptr}};
