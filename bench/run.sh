@@ -17,3 +17,11 @@ for b in garbage; do
   out=$(/usr/bin/time -f '%e %M' "$bin" "$dir/$b.r" 2>&1 >/dev/null | tail -n 1)
   echo "$b: $(echo $out | awk '{printf "%s s, peak %.1f MB resident", $1, $2/1024}')"
 done
+# Timed against cp instead of Python and Lua: reading and writing a 200 MB
+# file (best of seven runs each, start-up left out).
+printf '%-10s %8s %8s %10s\n' timed rovaz cp rovaz/cp
+sh "$dir/files.sh" "$bin"
+# Timed only (no peer programs): graphics rendering.
+for b in draw; do
+  echo "$b: $(seconds "$bin" "$dir/$b.r") s"
+done

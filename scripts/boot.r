@@ -1127,8 +1127,9 @@ empty?: :tail?
 ;-- isolation helpers
 ; Their argument and local words are spelled with parentheses, which no
 ; script text can produce as a word, so nothing a caller's block mentions can
-; be found in their contexts.
-use [code box value fn args] [
+; be found in their contexts.  They are made inside a function so that they
+; hang from the global context.
+do make function! [/local code box value fn args] [
     code: to word! "(code)"
     box: to word! "(box)"
     value: to word! "(value)"
@@ -1434,7 +1435,7 @@ closure-call: func [
     /local bound
 ][
     body: body-of make function! [] body
-    bound: second use words reduce [body copy words]
+    bound: use words reduce [body copy words]
     set bound values
     do-isolated body none
 ]
@@ -1768,7 +1769,7 @@ bind-loop-words: func [
     body [block!] "The body (changed in place)"
 ][
     words: either block? words [copy words] [reduce [words]]
-    second use words reduce [body words]
+    use words reduce [body words]
 ]
 
 map-each: func [

@@ -14,6 +14,8 @@
 #include "ports/port.h"
 #include <cstdarg>
 #include <cstdio>
+#include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -614,6 +616,117 @@ void put_native_usage(Series *s, const char *name, const FuncRecord *rec) {
     put(s, " is a native value.\n");
 }
 
+// ---- help for functions --------------------------------------------------------
+// A function's help comes from its spec block: the first string before any
+// argument is its description; after an argument or refinement, a block
+// lists its types and a string documents it.  Leading attribute blocks are
+// skipped, and everything from /local on is private.
+
+// One argument or refinement of a spec, with its documentation.
+struct SpecItem {
+    Cell word;                  // word!, lit-word!, get-word! or refinement!
+    const Cell *types = nullptr;  // its type block, or null
+    const Cell *doc = nullptr;    // its doc string, or null
+    bool refinement_arg = false;  // an argument of the refinement before it
+};
+
+// Walks a spec block: the description and the arguments and refinements in order.
+std::vector<SpecItem> spec_items(const Cell &spec, const Cell **description) {
+    std::vector<SpecItem> items;
+    *description = nullptr;
+    if (spec.type != T_BLOCK) return items;
+    Series *b = spec.u.ser.s;
+    bool in_refinement = false;
+    for (int64_t i = 0; i < b->length; i++) {
+        const Cell &c = b->cells[i];
+        if (c.type == T_REFINEMENT) {
+            if (!strcasecmp(sym_text(c.u.word.sym), "local")) break;
+            items.push_back(SpecItem{c});
+            in_refinement = true;
+        } else if (c.type == T_WORD || c.type == T_LIT_WORD || c.type == T_GET_WORD) {
+            SpecItem item{c};
+            item.refinement_arg = in_refinement;
+            items.push_back(item);
+        } else if (c.type == T_STRING) {
+            if (!items.empty()) {
+                if (!items.back().doc) items.back().doc = &c;
+            } else if (!*description) {
+                *description = &c;
+            }
+        } else if (c.type == T_BLOCK && !items.empty() && !items.back().types &&
+                   items.back().word.type != T_REFINEMENT) {
+            items.back().types = &c;
+        }
+    }
+    return items;
+}
+
+// A doc string with each of its lines indented by `indent` tabs.
+void put_doc(Series *s, const Cell &doc, int indent) {
+    Cell text = mold_to_string(doc, FORM);
+    Series *t = text.u.ser.s;
+    for (int64_t i = 0; i < t->length; i++) {
+        put_char(s, (char)t->bytes[i]);
+        if (t->bytes[i] == '\n')
+            for (int k = 0; k < indent; k++) put_char(s, '\t');
+    }
+}
+
+// An argument as the usage line shows it: 'word for quoted, :word for get.
+void put_spec_word(Series *s, const Cell &w) {
+    if (w.type == T_LIT_WORD) put_char(s, '\'');
+    else if (w.type == T_GET_WORD) put_char(s, ':');
+    else if (w.type == T_REFINEMENT) put_char(s, '/');
+    put(s, sym_text(w.u.word.sym));
+}
+
+// "name -- doc (types)", as much of it as the spec gives.
+void put_item_line(Series *s, const SpecItem &item, int indent) {
+    for (int i = 0; i < indent; i++) put_char(s, '\t');
+    put_spec_word(s, item.word);
+    if (item.doc) {
+        put(s, " -- ");
+        put_doc(s, *item.doc, indent + 1);
+    }
+    if (item.types) {
+        put(s, " (");
+        mold_value(*item.types, FORM, s);
+        put_char(s, ')');
+    }
+    put_char(s, '\n');
+}
+
+void put_function_help(Series *s, const char *name, const FuncRecord *rec) {
+    const Cell *description;
+    std::vector<SpecItem> items = spec_items(rec->spec, &description);
+    putf(s, "USAGE:\n\t%s", name);
+    for (const SpecItem &item : items) {
+        put_char(s, ' ');
+        put_spec_word(s, item.word);
+    }
+    put(s, "\nDESCRIPTION:\n");
+    if (description) {
+        put_char(s, '\t');
+        put_doc(s, *description, 1);
+        put_char(s, '\n');
+    }
+    putf(s, "\t%s is a function value.\n", name);
+    bool any_arg = false, any_ref = false;
+    for (const SpecItem &item : items) {
+        if (item.word.type == T_REFINEMENT) {
+            any_ref = true;
+        } else if (!item.refinement_arg) {
+            if (!any_arg) put(s, "ARGUMENTS:\n");
+            any_arg = true;
+            put_item_line(s, item, 1);
+        }
+    }
+    if (!any_ref) return;
+    put(s, "REFINEMENTS:\n");
+    for (const SpecItem &item : items)
+        if (item.word.type == T_REFINEMENT || item.refinement_arg) put_item_line(s, item, item.refinement_arg ? 2 : 1);
+}
+
 void help_word(const Cell &word, Series *s) {
     const char *name = sym_text(word.u.word.sym);
     Cell *slot = lookup_word(vm.current, word.u.word.canon);
@@ -622,9 +735,8 @@ void help_word(const Cell &word, Series *s) {
         put(s, ": undefined\n");
     } else if (slot->type == T_NATIVE && slot->u.fn) {
         put_native_usage(s, name, slot->u.fn);
-    } else if (slot->type == T_FUNCTION) {
-        put(s, name);
-        put(s, " is a function value.\n");
+    } else if (slot->type == T_FUNCTION && slot->u.fn) {
+        put_function_help(s, name, slot->u.fn);
     } else {
         put(s, name);
         put(s, " is a ");

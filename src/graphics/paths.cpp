@@ -13,6 +13,7 @@
 // clearing a buffer costs only the pixels the shape reached.
 #include "graphics/raster_internal.h"
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -76,14 +77,16 @@ void coverage_end(Coverage &cov) {
     if (p.v.size() > POOL_KEEP) p = CoveragePool{};
 }
 
-// Adds the span [xs, xe) of one sample line of image row `row`.
+// Adds the span [xs, xe) of one sample line of image row `row`.  Spans
+// are clamped to the buffer, whose columns are never negative.
 void add_span(Coverage &cov, int64_t row, double xs, double xe) {
     double left = (double)cov.x0, right = (double)(cov.x0 + cov.w);
     if (xs < left) xs = left;
     if (xe > right) xe = right;
     if (!(xe > xs)) return;
     int64_t rr = row - cov.y0;
-    int64_t m0 = (int64_t)std::floor(xs), m1 = (int64_t)std::ceil(xe) - 1;
+    int64_t m0 = (int64_t)xs, m1 = (int64_t)xe;  // floor(xs); ceil(xe) - 1 below
+    if ((double)m1 == xe) m1--;
     float *v = cov.v + rr * cov.w - cov.x0;
     if (m0 == m1) {
         v[m0] += (float)((xe - xs) * SAMPLE_WEIGHT);
@@ -92,14 +95,17 @@ void add_span(Coverage &cov, int64_t row, double xs, double xe) {
         for (int64_t m = m0 + 1; m < m1; m++) v[m] += SAMPLE_WEIGHT;
         v[m1] += (float)((xe - (double)m1) * SAMPLE_WEIGHT);
     }
-    cov.lo[rr] = std::min<int32_t>(cov.lo[rr], (int32_t)(m0 - cov.x0));
-    cov.hi[rr] = std::max<int32_t>(cov.hi[rr], (int32_t)(m1 - cov.x0));
+    int32_t lo = (int32_t)(m0 - cov.x0), hi = (int32_t)(m1 - cov.x0);
+    if (lo < cov.lo[rr]) cov.lo[rr] = lo;
+    if (hi > cov.hi[rr]) cov.hi[rr] = hi;
 }
 
 struct Edge {
-    double xa, ya, xb, yb;  // as given, so the crossing formula sees the original order
-    double ymin, ymax;
-    int dir;                // +1 downwards, -1 upwards
+    double xa, ya;      // first point as given
+    double slope;       // dx / dy
+    double ymin, ymax;  // the edge crosses sample lines ymin <= v < ymax
+    int dir;            // +1 downwards, -1 upwards
+    double x_at(double v) const { return xa + (v - ya) * slope; }
 };
 
 struct Crossing {
@@ -123,7 +129,7 @@ void accumulate_polygon(Coverage &cov, const PointD *p, int64_t n) {
         left = std::min(left, a.x), right = std::max(right, a.x);
         if (a.y == b.y) continue;
         double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
-        edges.push_back({a.x, a.y, b.x, b.y, lo, hi, a.y < b.y ? 1 : -1});
+        edges.push_back({a.x, a.y, (b.x - a.x) / (b.y - a.y), lo, hi, a.y < b.y ? 1 : -1});
         top = std::min(top, lo), bottom = std::max(bottom, hi);
     }
     if (edges.empty() || right < (double)cov.x0 || left > (double)(cov.x0 + cov.w)) return;
@@ -141,11 +147,16 @@ void accumulate_polygon(Coverage &cov, const PointD *p, int64_t n) {
                 if (edges[active[i]].ymax <= v) active[i] = active.back(), active.pop_back();
                 else i++;
             if (active.size() < 2) continue;
-            xs.clear();
-            for (size_t i : active) {
-                const Edge &e = edges[i];
-                xs.push_back({e.xa + (v - e.ya) / (e.yb - e.ya) * (e.xb - e.xa), e.dir});
+            if (active.size() == 2) {  // the common case: one span, or none
+                const Edge &e = edges[active[0]], &f = edges[active[1]];
+                if (e.dir + f.dir == 0) {
+                    double xe = e.x_at(v), xf = f.x_at(v);
+                    add_span(cov, row, std::min(xe, xf), std::max(xe, xf));
+                }
+                continue;
             }
+            xs.clear();
+            for (size_t i : active) xs.push_back({edges[i].x_at(v), edges[i].dir});
             std::sort(xs.begin(), xs.end());
             int winding = 0;
             double start = 0;

@@ -184,39 +184,40 @@ void bitmap_text(ImageRecord *img, int64_t x, int64_t y, const uint8_t *text, in
 }
 
 // ---- gradients -------------------------------------------------------------------
-// c1 + (c2 - c1) * t / m, truncated and clamped; 128-bit so that any
-// direction is exact.
-static uint8_t gradient_level(int c1, int c2, __int128 t, __int128 m) {
-    __int128 v = c1 + (__int128)(c2 - c1) * t / m;
+// c1 + (c2 - c1) * t / m, truncated and clamped.  Int is 128-bit when the
+// direction is large enough for the products to leave 64 bits.
+template <class Int> static uint8_t gradient_level(int c1, int c2, Int t, Int m) {
+    Int v = c1 + (Int)(c2 - c1) * t / m;
     return (uint8_t)(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
-static void set_gradient_pixel(uint8_t *p, Rgb c1, Rgb c2, __int128 t, __int128 m) {
-    p[0] = gradient_level(c1.r, c2.r, t, m);
-    p[1] = gradient_level(c1.g, c2.g, t, m);
-    p[2] = gradient_level(c1.b, c2.b, t, m);
+template <class Int> static void gradient_rows(ImageRecord *img, Int dx, Int dy, Rgb c1, Rgb c2, Int m) {
+    int64_t W = img->width, H = img->height;
+    for (int64_t y = 0; y < H; y++) {
+        uint8_t *p = img->pixels + y * W * 4;
+        for (int64_t x = 0; x < W; x++, p += 4) {
+            Int t;
+            if (dx && dy) t = dx * x + dy * y;
+            else if (dy) t = dy > 0 ? y : m - 1 - y;
+            else t = dx > 0 ? x : m - 1 - x;
+            p[0] = gradient_level<Int>(c1.r, c2.r, t, m);
+            p[1] = gradient_level<Int>(c1.g, c2.g, t, m);
+            p[2] = gradient_level<Int>(c1.b, c2.b, t, m);
+        }
+    }
 }
 
 void gradient_fill(ImageRecord *img, int64_t dx, int64_t dy, Rgb c1, Rgb c2) {
     int64_t W = img->width, H = img->height;
     if (dx == 0 && dy == 0) dx = dy = -1;  // extrapolates away from the second colour
-    __int128 m;
-    if (dx && dy) {
-        m = (__int128)(dx < 0 ? -(__int128)dx : dx) * (W - 1) + (__int128)(dy < 0 ? -(__int128)dy : dy) * (H - 1);
-    } else {
-        m = dx ? W : H;
-    }
+    __int128 ax = dx < 0 ? -(__int128)dx : dx, ay = dy < 0 ? -(__int128)dy : dy;
+    __int128 m = dx && dy ? ax * (W - 1) + ay * (H - 1) : (dx ? W : H);
     if (m < 1) m = 1;
-    for (int64_t y = 0; y < H; y++) {
-        uint8_t *p = img->pixels + y * W * 4;
-        for (int64_t x = 0; x < W; x++, p += 4) {
-            __int128 t;
-            if (dx && dy) t = (__int128)dx * x + (__int128)dy * y;
-            else if (dy) t = dy > 0 ? y : m - 1 - y;
-            else t = dx > 0 ? x : m - 1 - x;
-            set_gradient_pixel(p, c1, c2, t, m);
-        }
-    }
+    constexpr int64_t SMALL = int64_t(1) << 24;  // with images below 2^28 pixels a side, 64 bits suffice
+    if (ax < SMALL && ay < SMALL)
+        gradient_rows<int64_t>(img, dx, dy, c1, c2, (int64_t)m);
+    else
+        gradient_rows<__int128>(img, dx, dy, c1, c2, m);
 }
 
 // ---- blending ------------------------------------------------------------------------
@@ -245,6 +246,16 @@ void blend_copy(ImageRecord *dst, const ImageRecord *src, int64_t x, int64_t y, 
 }
 
 // ---- filters -------------------------------------------------------------------------
+// One output channel from the three rows and the byte offsets of the three columns.
+static inline uint8_t convolve_at(const uint8_t *const rows[3], const int64_t cols[3], const int weights[9],
+                                  int divisor, int bias) {
+    int sum = 0;
+    for (int i = 0; i < 3; i++)
+        sum += weights[i * 3] * rows[i][cols[0]] + weights[i * 3 + 1] * rows[i][cols[1]] + weights[i * 3 + 2] * rows[i][cols[2]];
+    int v = sum / divisor + bias;
+    return (uint8_t)(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
 void convolve_3x3(ImageRecord *img, const int weights[9], int divisor, int bias) {
     if (divisor == 0) divisor = 1;
     int64_t W = img->width, H = img->height;
@@ -254,14 +265,13 @@ void convolve_3x3(ImageRecord *img, const int weights[9], int divisor, int bias)
                                   &src[std::min(y + 1, H - 1) * W * 4]};
         uint8_t *out = img->pixels + y * W * 4;
         for (int64_t x = 0; x < W; x++, out += 4) {
-            int64_t cols[3] = {std::max<int64_t>(x - 1, 0) * 4, x * 4, std::min(x + 1, W - 1) * 4};
-            for (int ch = 0; ch < 3; ch++) {
-                int sum = 0;
-                for (int i = 0; i < 3; i++)
-                    for (int j = 0; j < 3; j++) sum += weights[i * 3 + j] * rows[i][cols[j] + ch];
-                int v = sum / divisor + bias;
-                out[ch] = (uint8_t)(v < 0 ? 0 : (v > 255 ? 255 : v));
-            }
+            // Inside the row the neighbours are plain offsets; at its ends the edge pixel repeats.
+            int64_t cols[3] = {x > 0 ? x * 4 - 4 : 0, x * 4, x + 1 < W ? x * 4 + 4 : x * 4};
+            out[0] = convolve_at(rows, cols, weights, divisor, bias);
+            cols[0]++, cols[1]++, cols[2]++;
+            out[1] = convolve_at(rows, cols, weights, divisor, bias);
+            cols[0]++, cols[1]++, cols[2]++;
+            out[2] = convolve_at(rows, cols, weights, divisor, bias);
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "core/context.h"
 #include "core/series.h"
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -29,35 +30,37 @@ namespace {
 // a keyword); Other is every other word.
 enum class Kw : uint8_t { Other, Bar, End, None, Skip, Some, Any, Opt, To, Thru, Copy, Set, Not, And, Into };
 
+// Keyword of each spelling between the lowest and the highest keyword
+// spelling; most words fall outside that range and need no lookup at all.
 struct KeywordTable {
-    Sym syms[14];
-    Sym lo, hi;  // bounds of syms: most words fall outside and need no search
+    Sym lo = 0, hi = -1;
+    std::vector<Kw> kinds;  // indexed by spelling - lo
 };
 
 const KeywordTable &keyword_table() {
     static const KeywordTable table = [] {
-        static const char *const names[14] = {"|",   "end",  "none", "skip", "some", "any", "opt",
-                                               "to", "thru", "copy", "set",  "not",  "and", "into"};
+        static const char *const names[] = {"|",   "end",  "none", "skip", "some", "any", "opt",
+                                            "to", "thru", "copy", "set",  "not",  "and", "into"};
+        Sym syms[14];
+        for (int i = 0; i < 14; i++) syms[i] = intern(names[i]);
         KeywordTable t;
-        for (int i = 0; i < 14; i++) t.syms[i] = intern(names[i]);
-        t.lo = t.hi = t.syms[0];
-        for (Sym s : t.syms) {
+        t.lo = t.hi = syms[0];
+        for (Sym s : syms) {
             if (s < t.lo) t.lo = s;
             if (s > t.hi) t.hi = s;
         }
+        t.kinds.assign((size_t)(t.hi - t.lo + 1), Kw::Other);
+        for (int i = 0; i < 14; i++) t.kinds[(size_t)(syms[i] - t.lo)] = (Kw)(i + 1);
         return t;
     }();
     return table;
 }
 
-Kw keyword_of(const Cell &c) {
+inline Kw keyword_of(const Cell &c) {
     if (c.type != T_WORD) return Kw::Other;
     const KeywordTable &t = keyword_table();
     Sym s = c.u.word.sym;
-    if (s < t.lo || s > t.hi) return Kw::Other;
-    for (int i = 0; i < 14; i++)
-        if (t.syms[i] == s) return (Kw)(i + 1);
-    return Kw::Other;
+    return s < t.lo || s > t.hi ? Kw::Other : t.kinds[(size_t)(s - t.lo)];
 }
 
 // ---- the parser's view of its input ----------------------------------------------
@@ -73,7 +76,7 @@ struct Parser {
     bool skip_ws;       // text without /all: white space is skipped before each rule
     bool all;           // /all, passed down to into
     bool exact;         // /case
-    int64_t *effects;   // parens evaluated and words set so far (shared with into)
+    int64_t *effects;   // parens evaluated and words changed so far (shared with into)
 };
 
 // Whether v is an input parse can work on: a string!, binary! or block! (a
@@ -121,11 +124,14 @@ const Cell *word_slot(const Cell &w) {
 }
 
 // Sets the word that copy, set or a set-word names: in its bound context
-// (added there when missing), or in the global context when unbound.
+// (added there when missing), or in the global context when unbound.  Only
+// a change of value counts as an effect.
 void set_target(const Parser &ps, const Cell &w, const Cell &v) {
-    ++*ps.effects;
     Context *ctx = w.u.word.binding ? w.u.word.binding : vm.global;
-    if (Cell *slot = context_find(ctx, w.u.word.canon)) *slot = v;
+    Cell *slot = context_find(ctx, w.u.word.canon);
+    if (slot && std::memcmp(slot, &v, sizeof(Cell)) == 0) return;
+    ++*ps.effects;
+    if (slot) *slot = v;
     else context_append(ctx, w.u.word.sym, v);
 }
 
@@ -242,10 +248,33 @@ void eval_paren(const Parser &ps, const Cell &paren) {
     if (unwinding()) throw ParseUnwind{};
 }
 
+// `some`, `any`, `opt` over a char, bitset or string in text input: the
+// same attempts as below without going through match_rule for each one.
+int64_t repeat_text_literal(const Parser &ps, const Cell &lit, int64_t &p, bool once) {
+    int64_t count = 0;
+    for (;;) {
+        int64_t q = p;
+        if (ps.skip_ws) skip_white(ps, q);
+        int64_t k = text_match_length(ps, lit, q);
+        if (k < 0) break;
+        count++;
+        bool moved = q + k != p;
+        p = q + k;
+        if (once || !moved) break;
+    }
+    return count;
+}
+
 // `some`, `any`, `opt` (once): attempts until one fails or makes no progress.
 bool match_loop(const Parser &ps, Series *rules, int64_t &r, int64_t &p, Kw kind) {
     int64_t r0 = r, r_after = r;
     int64_t count = 0;
+    Cell next, lit;
+    if (ps.text && rule_at(rules, r, next) && plain_text_literal(next, lit)) {
+        count = repeat_text_literal(ps, lit, p, kind == Kw::Opt);
+        r++;
+        return kind != Kw::Some || count > 0;
+    }
     for (;;) {
         int64_t q = p, rr = r0;
         if (ps.skip_ws) skip_white(ps, q);
@@ -272,8 +301,8 @@ bool match_repeat(const Parser &ps, Series *rules, int64_t &r, int64_t &p, int64
             p = p0;
             return false;
         }
-        // An attempt that consumed nothing and had no effects would repeat
-        // itself exactly, so the remaining attempts succeed too.
+        // An attempt that consumed nothing, ran no paren and changed no word
+        // would repeat itself exactly, so the remaining attempts succeed too.
         if (p == before && *ps.effects == effects) break;
     }
     r = rr;

@@ -67,7 +67,7 @@ int64_t file_write(PortRecord *rec, const Cell &port, const uint8_t *bytes, int6
     std::fflush(rec->file);
     rec->position += written;
     if (rec->position > rec->size) rec->size = rec->position;
-    port_set(port, "size", make_integer(rec->size));
+    field_set(port, "size", make_integer(rec->size));
     return written;
 }
 
@@ -84,7 +84,7 @@ void file_close(PortRecord *rec, const Cell &port) {
     rec->size = fstat(fileno(rec->file), &st) == 0 ? (int64_t)st.st_size : 0;
     std::fclose(rec->file);
     rec->file = nullptr;
-    port_set(port, "size", make_integer(rec->size));
+    field_set(port, "size", make_integer(rec->size));
 }
 
 int64_t file_length(PortRecord *rec) { return rec->direct && !rec->seek ? 0 : rec->size; }
@@ -119,8 +119,6 @@ extern const PortOps file_port_ops = {
     file_open, file_read, file_write, file_read_io, file_close, nullptr, file_length, nullptr, nullptr,
 };
 
-std::string os_path_of(const std::string &name) { return local_path_of(name); }
-
 std::string normalise_path(const std::string &path) {
     bool absolute = !path.empty() && path[0] == '/';
     std::vector<std::string> kept;
@@ -142,7 +140,7 @@ std::string normalise_path(const std::string &path) {
 }
 
 Cell open_file_port(const std::string &name, const OpenFlags &flags) {
-    std::string os = os_path_of(name);
+    std::string os = local_path_of(name);
     struct stat st;
     bool exists = stat(os.c_str(), &st) == 0;
     // A directory is no file to open, whatever the stream library would allow.
@@ -162,15 +160,15 @@ Cell open_file_port(const std::string &name, const OpenFlags &flags) {
 
     std::string full = normalise_path(absolute_path(os));
     size_t last_slash = full.rfind('/');
-    port_set(port, "target", file_value(normalise_path(name.substr(0, 4000))));
-    port_set(port, "path", file_value(last_slash == std::string::npos ? "./" : full.substr(0, last_slash + 1)));
-    port_set(port, "status", make_word(T_WORD, "file"));
-    port_set(port, "size", make_integer(rec->size));
-    port_set(port, "date", cell_clear());
+    field_set(port, "target", file_value(normalise_path(name.substr(0, 4000))));
+    field_set(port, "path", file_value(last_slash == std::string::npos ? "./" : full.substr(0, last_slash + 1)));
+    field_set(port, "status", make_word(T_WORD, "file"));
+    field_set(port, "size", make_integer(rec->size));
+    field_set(port, "date", cell_clear());
 
     int64_t bits = state_flags(flags);
     Cell state = make_port_state(port, bits, 1, "\r\n", 2048);
-    Series *misc = port_get(state, "misc").u.ser.s;
+    Series *misc = field_get(state, "misc").u.ser.s;
     misc->cells[1] = make_integer(bits & 15);
     misc->cells[2] = make_string_n(full.data(), (int64_t)full.size());
     context_set_text(state.u.ctx, "inBuffer", make_string(""));

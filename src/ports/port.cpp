@@ -11,6 +11,7 @@
 #include "eval/natives.h"
 #include "front/mold.h"
 #include "core/gc.h"
+#include <algorithm>
 #include <cmath>
 #include <strings.h>
 
@@ -48,19 +49,24 @@ int64_t new_handle(PortRecord *rec) {
     return layer.count;
 }
 
-Cell new_object() {
-    Context *ctx = context_new(vm.global, 64);
+}  // namespace
+
+Cell new_layer_object(int32_t capacity) {
+    Context *ctx = context_new(vm.global, capacity);
     Cell obj = make_object(ctx);
     context_append(ctx, intern("self"), obj);
     return obj;
 }
 
-Cell field_of(const Cell &obj, const char *name) {
+Cell field_get(const Cell &obj, const char *name) {
     if (obj.type != T_OBJECT || !obj.u.ctx) return cell_clear();
     Cell *slot = context_get_text(obj.u.ctx, name);
     return slot ? *slot : cell_clear();
 }
-}  // namespace
+
+void field_set(const Cell &obj, const char *name, const Cell &v) {
+    if (obj.type == T_OBJECT && obj.u.ctx) context_set_text(obj.u.ctx, name, v);
+}
 
 // ---- records and objects --------------------------------------------------------------
 
@@ -79,7 +85,7 @@ Cell make_port(int kind) {
     rec->kind = kind;
     rec->socket = -1;
     rec->timeout_ms = 3000;
-    Cell port = new_object();
+    Cell port = new_layer_object(52);
     Context *ctx = port.u.ctx;
     for (const char *name : field_names) context_append(ctx, intern(name), cell_clear());
     context_set_text(ctx, "scheme", make_word(T_WORD, kind_names[kind]));
@@ -91,7 +97,7 @@ Cell make_port(int kind) {
 }
 
 PortRecord *port_record(const Cell &v) {
-    Cell handle = field_of(v, "__sys");
+    Cell handle = field_get(v, "__sys");
     if (handle.type != T_INTEGER || handle.u.i < 1 || handle.u.i > layer.count) return nullptr;
     return layer.records[handle.u.i - 1];
 }
@@ -103,18 +109,12 @@ int port_kind_of_name(const char *name) {
 }
 
 int port_kind(const Cell &v) {
-    Cell kind = field_of(v, "__kind");
+    Cell kind = field_get(v, "__kind");
     return kind.type == T_WORD ? port_kind_of_name(sym_text(kind.u.word.sym)) : PK_NONE;
 }
 
-void port_set(const Cell &port, const char *field, const Cell &v) {
-    if (port.type == T_OBJECT && port.u.ctx) context_set_text(port.u.ctx, field, v);
-}
-
-Cell port_get(const Cell &port, const char *field) { return field_of(port, field); }
-
 Cell make_port_state(const Cell &port, int64_t flags, int64_t func, const char *with, int64_t num) {
-    Cell state = new_object();
+    Cell state = new_layer_object();
     Context *ctx = state.u.ctx;
     Cell misc = make_block(3);
     series_append_value(misc.u.ser.s, make_integer(172 + 4 * layer.states_made++));
@@ -131,50 +131,24 @@ Cell make_port_state(const Cell &port, int64_t flags, int64_t func, const char *
     context_set_text(ctx, "fpos", make_integer(0));
     context_set_text(ctx, "inBuffer", cell_clear());
     context_set_text(ctx, "outBuffer", cell_clear());
-    port_set(port, "state", state);
+    field_set(port, "state", state);
     return state;
 }
 
 void refresh_timeout(PortRecord *rec, const Cell &port) {
-    Cell t = port_get(port, "timeout");
+    // Seconds become milliseconds, saturating far beyond any useful wait.
+    static constexpr double limit = 9.2e15;
+    auto from_seconds = [](double secs) { return (int64_t)std::clamp(secs * 1000, -limit, limit); };
+    Cell t = field_get(port, "timeout");
     if (t.type == T_INTEGER) {
-        rec->timeout_ms = t.u.i * 1000;
-    } else if (t.type == T_DECIMAL && std::isfinite(t.u.d)) {
-        rec->timeout_ms = (int64_t)(t.u.d * 1000);
+        rec->timeout_ms = from_seconds((double)t.u.i);
+    } else if (t.type == T_DECIMAL && !std::isnan(t.u.d)) {
+        rec->timeout_ms = from_seconds(t.u.d);
     } else if (t.type == T_TIME) {
-        // Whole milliseconds; the nanoseconds are a magnitude, the sign is the seconds'.
-        int64_t secs = t.u.time.secs, ms = (secs < 0 ? -secs : secs) * 1000 + t.nanos / 1000000;
-        rec->timeout_ms = secs < 0 ? -ms : ms;
+        // The nanoseconds are a magnitude; the sign is the seconds'.
+        double secs = (double)t.u.time.secs, fraction = t.nanos / 1e9;
+        rec->timeout_ms = from_seconds(secs < 0 ? secs - fraction : secs + fraction);
     }
-}
-
-Cell system_setting(const char *path) {
-    Cell *sys = context_get_text(vm.global, "system");
-    Cell v = sys ? *sys : cell_clear();
-    std::string rest = path;
-    while (!rest.empty()) {
-        size_t cut = rest.find('/');
-        std::string step = rest.substr(0, cut);
-        rest = cut == std::string::npos ? "" : rest.substr(cut + 1);
-        if (v.type != T_OBJECT) return cell_clear();
-        v = field_of(v, step.c_str());
-    }
-    return v;
-}
-
-Cell host_tuple(const char *text) {
-    int parts[4] = {0, 0, 0, 0};
-    const char *p = text;
-    for (int i = 0; i < 4 && *p >= '0' && *p <= '9'; i++) {
-        unsigned n = 0;
-        for (; *p >= '0' && *p <= '9'; p++) n = (n * 10 + (unsigned)(*p - '0')) & 0xFF;
-        parts[i] = (int)n;
-        if (*p != '.') break;
-        p++;
-    }
-    Cell t = make_tuple(parts[0], parts[1], parts[2], parts[3]);
-    t.tuple_len = 4;
-    return t;
 }
 
 std::string text_of(const Cell &v) {
@@ -183,29 +157,6 @@ std::string text_of(const Cell &v) {
     if (!s || s->kind == SK_VALUE) return "";
     int64_t at = cell_index(v);
     return std::string((const char *)s->bytes + at, (size_t)(s->length - at));
-}
-
-void pending_append(PortRecord *rec, const uint8_t *bytes, int64_t n) {
-    if (n <= 0) return;
-    if (rec->pending_len + n > rec->pending_cap) {
-        int64_t cap = rec->pending_cap ? rec->pending_cap : 4096;
-        while (cap < rec->pending_len + n) cap *= 2;
-        uint8_t *grown = (uint8_t *)gc_alloc_atomic((size_t)cap);
-        if (rec->pending_len) std::memcpy(grown, rec->pending, (size_t)rec->pending_len);
-        rec->pending = grown;
-        rec->pending_cap = cap;
-    }
-    std::memcpy(rec->pending + rec->pending_len, bytes, (size_t)n);
-    rec->pending_len += n;
-}
-
-void pending_drop(PortRecord *rec, int64_t n) {
-    if (n >= rec->pending_len) {
-        rec->pending_len = 0;
-        return;
-    }
-    std::memmove(rec->pending, rec->pending + n, (size_t)(rec->pending_len - n));
-    rec->pending_len -= n;
 }
 
 // ---- reading and writing --------------------------------------------------------------
@@ -246,7 +197,7 @@ std::string bytes_to_write(const Cell &v) {
 }
 
 bool is_smtp_port(const Cell &v) {
-    Cell marker = field_of(v, "__smtp");
+    Cell marker = field_get(v, "__smtp");
     return marker.type == T_LOGIC && marker.u.i;
 }
 
@@ -282,7 +233,7 @@ Cell port_write(const Cell &port, const Cell &value) {
     if (rec->lines && !bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
     ops->write(rec, port, (const uint8_t *)bytes.data(), (int64_t)bytes.size());
     if (rec->kind == PK_TCP || rec->kind == PK_UDP) {
-        Cell state = port_get(port, "state");
+        Cell state = field_get(port, "state");
         if (state.type == T_OBJECT)
             context_set_text(state.u.ctx, "outBuffer", make_binary((const uint8_t *)bytes.data(), (int64_t)bytes.size()));
     }
@@ -321,7 +272,7 @@ Cell port_close(const Cell &port) {
         rec->listening = rec->connected = false;
         rec->closed = true;
         rec->pending_len = 0;
-        Cell state = port_get(port, "state");
+        Cell state = field_get(port, "state");
         if (state.type == T_OBJECT) context_set_text(state.u.ctx, "flags", make_integer(1024));
     } else if (is_sound_port(port)) {
         sound_port_close(port);
@@ -363,5 +314,5 @@ int port_field_count() { return 45; }
 const char *port_field_name(int i) { return i >= 0 && i < 45 ? field_names[i] : ""; }
 
 Cell port_field_value(const Cell &port, int i) {
-    return i >= 0 && i < 45 ? field_of(port, field_names[i]) : cell_clear();
+    return i >= 0 && i < 45 ? field_get(port, field_names[i]) : cell_clear();
 }

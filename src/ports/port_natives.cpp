@@ -38,10 +38,8 @@ bool is_smtp_spec(const Cell &spec) {
 
 // What open answers for a spec it cannot open: an object that does nothing.
 Cell inert_port_object() {
-    Context *ctx = context_new(vm.global);
-    Cell obj = make_object(ctx);
-    context_append(ctx, intern("self"), obj);
-    for (const char *name : {"feel", "spec", "state", "data"}) context_append(ctx, intern(name), cell_clear());
+    Cell obj = new_layer_object();
+    for (const char *name : {"feel", "spec", "state", "data"}) field_set(obj, name, cell_clear());
     return obj;
 }
 

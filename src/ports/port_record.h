@@ -102,28 +102,22 @@ Cell make_port(int kind);
 PortRecord *port_record(const Cell &v);
 // Builds the state object and stores it in the port's `state` field.
 Cell make_port_state(const Cell &port, int64_t flags, int64_t func, const char *with, int64_t num);
-void port_set(const Cell &port, const char *field, const Cell &v);
-Cell port_get(const Cell &port, const char *field);
+// A new object (parent: the global context, with self) for the layer to fill.
+Cell new_layer_object(int32_t capacity = 16);
+// A field of any object value (none when missing or not an object); setting
+// appends the field when the object lacks it.
+Cell field_get(const Cell &obj, const char *name);
+void field_set(const Cell &obj, const char *name, const Cell &v);
 // Refreshes the record's timeout from the port's `timeout` field.
 void refresh_timeout(PortRecord *rec, const Cell &port);
-// A value under the system object by a slash-separated path
-// ("script/path"); none when a step is missing.
-Cell system_setting(const char *path);
-// Up to four dotted decimal numbers as a four-component tuple.
-Cell host_tuple(const char *text);
-// Text of a string-type value from its position; "" for anything else.
+// Text of a string-type or binary value from its position; "" for anything else.
 std::string text_of(const Cell &v);
-// Appends to / drops from the front of the record's pending buffer.
-void pending_append(PortRecord *rec, const uint8_t *bytes, int64_t n);
-void pending_drop(PortRecord *rec, int64_t n);
 
 // ---- file ports (file_port.cpp) --------------------------------------------------------
 // Opens a file port for a file name; raises "cannot-open" with the OS path.
 Cell open_file_port(const std::string &name, const OpenFlags &flags);
-// The OS path of a file name, relative names against system/script/path.
-std::string os_path_of(const std::string &name);
-// The language's file notation of a path: separators unified, empty and
-// "." segments dropped, ".." resolved in absolute paths.
+// The language's file notation of a path: empty and "." segments dropped,
+// ".." resolved in an absolute path and kept in a relative one.
 std::string normalise_path(const std::string &path);
 
 // ---- script-level ports --------------------------------------------------------------

@@ -86,15 +86,10 @@ void parse_block(PortSpec &spec, const Cell &blk) {
     }
 }
 
-Cell object_field(const Cell &obj, const char *name) {
-    Cell *slot = obj.u.ctx ? context_get_text(obj.u.ctx, name) : nullptr;
-    return slot ? *slot : cell_clear();
-}
-
 // The object form that open reads: its target stands for the path.
 void parse_object_for_open(PortSpec &spec, const Cell &obj) {
-    Cell scheme = object_field(obj, "scheme"), host = object_field(obj, "host");
-    Cell port = object_field(obj, "port-id"), target = object_field(obj, "target");
+    Cell scheme = field_get(obj, "scheme"), host = field_get(obj, "host");
+    Cell port = field_get(obj, "port-id"), target = field_get(obj, "target");
     if (scheme.type == T_WORD) spec.scheme = cut(sym_text(scheme.u.word.sym), 15);
     if (host.type == T_STRING) {
         spec.host = cut(text_of(host), 250);
@@ -105,7 +100,7 @@ void parse_object_for_open(PortSpec &spec, const Cell &obj) {
         spec.port_given = spec.port > 0;
     }
     for (const char *name : {"user", "pass"}) {
-        Cell v = object_field(obj, name);
+        Cell v = field_get(obj, name);
         if (v.type == T_STRING) (name[0] == 'u' ? spec.user : spec.pass) = cut(text_of(v), 120);
     }
     if (is_file_text(target)) {
@@ -117,7 +112,7 @@ void parse_object_for_open(PortSpec &spec, const Cell &obj) {
 // The object form that form_spec_url reads: the block rules, field by field.
 void parse_object_fields(PortSpec &spec, const Cell &obj) {
     for (const char *name : {"scheme", "host", "port-id", "user", "pass", "path", "target"})
-        assign(spec, name, object_field(obj, name));
+        assign(spec, name, field_get(obj, name));
 }
 
 }  // namespace

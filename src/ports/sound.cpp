@@ -5,6 +5,8 @@
 // the platform's sound player when one is linked in; close stops it.
 #include "ports/port_record.h"
 #include "eval/natives.h"
+#include <algorithm>
+#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -12,27 +14,16 @@ namespace {
 uint32_t le16(const uint8_t *p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8; }
 uint32_t le32(const uint8_t *p) { return le16(p) | le16(p + 2) << 16; }
 
-Cell object_with_self() {
-    Context *ctx = context_new(vm.global);
-    Cell obj = make_object(ctx);
-    context_append(ctx, intern("self"), obj);
-    return obj;
-}
-
-Cell field(const Cell &obj, const char *name) {
-    Cell *slot = obj.type == T_OBJECT && obj.u.ctx ? context_get_text(obj.u.ctx, name) : nullptr;
-    return slot ? *slot : cell_clear();
-}
-
 int64_t integer_field(const Cell &obj, const char *name, int64_t fallback) {
-    Cell v = field(obj, name);
+    Cell v = field_get(obj, name);
     return v.type == T_INTEGER ? v.u.i : fallback;
 }
 
 // Length in milliseconds of n sample bytes; 0 when nothing can be measured.
+// The fields may come from a script, so the product is taken in 128 bits.
 int64_t sound_length_ms(int64_t n, int64_t rate, int64_t channels, int64_t bits) {
-    int64_t bytes_per_second = channels * rate * (bits / 8);
-    return n > 0 && bytes_per_second > 0 ? n * 1000 / bytes_per_second : 0;
+    __int128 bytes_per_second = (__int128)channels * rate * (bits / 8);
+    return n > 0 && bytes_per_second > 0 ? (int64_t)((__int128)n * 1000 / bytes_per_second) : 0;
 }
 
 }  // namespace
@@ -56,7 +47,7 @@ Cell parse_wav(const uint8_t *bytes, int64_t length) {
         at += size + (size & 1);
     }
     if (data_at < 0 || rate <= 0 || channels == 0) return cell_clear();
-    Cell sound = object_with_self();
+    Cell sound = new_layer_object();
     Context *ctx = sound.u.ctx;
     context_set_text(ctx, "type", make_word(T_WORD, "sound"));
     context_set_text(ctx, "rate", make_integer(rate));
@@ -68,7 +59,7 @@ Cell parse_wav(const uint8_t *bytes, int64_t length) {
 }
 
 Cell make_sound_port(const Cell &url) {
-    Cell port = object_with_self();
+    Cell port = new_layer_object();
     Context *ctx = port.u.ctx;
     context_set_text(ctx, "scheme", make_word(T_WORD, "sound"));
     for (const char *name : {"host", "port-id", "user", "pass", "target", "path"})
@@ -82,7 +73,7 @@ Cell make_sound_port(const Cell &url) {
 
 bool is_sound_port(const Cell &v) {
     if (!is_port_object(v) || port_kind(v)) return false;
-    Cell scheme = field(v, "scheme");
+    Cell scheme = field_get(v, "scheme");
     return scheme.type == T_WORD && !strcasecmp(sym_text(scheme.u.word.sym), "sound");
 }
 
@@ -95,10 +86,10 @@ Cell sound_port_insert(const Cell &port, const Cell &value) {
     if (sound.type != T_OBJECT) return port;
     int64_t rate = integer_field(sound, "rate", 0), channels = integer_field(sound, "channels", 1);
     int64_t bits = integer_field(sound, "bits", 16);
-    Cell data = field(sound, "data");
+    Cell data = field_get(sound, "data");
     int64_t n = data.type == T_BINARY ? (int64_t)text_of(data).size() : 0;
-    port_set(port, "data", data);
-    port_set(port, "state", make_integer(sound_length_ms(n, rate, channels, bits)));
+    field_set(port, "data", data);
+    field_set(port, "state", make_integer(sound_length_ms(n, rate, channels, bits)));
     if (n > 0 && sound_player_start) {
         std::string samples = text_of(data);
         sound_player_start((const uint8_t *)samples.data(), n, (int)rate, (int)channels, (int)bits);
@@ -108,5 +99,5 @@ Cell sound_port_insert(const Cell &port, const Cell &value) {
 
 void sound_port_close(const Cell &port) {
     if (sound_player_stop) sound_player_stop();
-    port_set(port, "state", cell_clear());
+    field_set(port, "state", cell_clear());
 }

@@ -30,6 +30,17 @@ protected:
     }
 };
 
+// The draw module gives the native its argument list (image commands).
+TEST_F(GraphicsDraw, DrawModuleGivesTheSpec) {
+    Cell *draw = context_get_text(vm.global, "draw");
+    ASSERT_TRUE(draw && draw->type == T_NATIVE);
+    FuncRecord *rec = draw->u.fn;
+    EXPECT_EQ(rec->native_index, find_native("draw"));
+    ASSERT_EQ(rec->argc, 2);
+    EXPECT_STREQ(sym_text(rec->arg_names[0]), "image");
+    EXPECT_STREQ(sym_text(rec->arg_names[1]), "commands");
+}
+
 // ---- golden scenes ---------------------------------------------------------------
 TEST_F(GraphicsDraw, StrokesGolden) {
     Cell img = drawn(96, 64, R"(

@@ -185,6 +185,8 @@ TEST_F(GraphicsRaster, GradientFollowsItsDirection) {
         {1, 1, 4, 3, 200},    // m = (W - 1) + (H - 1)
         {2, 1, 2, 1, 90},     // t = 5, m = 11: 200 * 5 / 11
         {0, 0, 1, 1, 0},      // both zero: t = -x - y, clamped at 0
+        {int64_t(1) << 40, 1, 4, 3, 200},  // a direction too large for 64-bit products
+        {int64_t(1) << 40, 1, 2, 3, 100},
     };
     for (const Case &c : cases) {
         ImageRecord *g = image(5, 4, 77);

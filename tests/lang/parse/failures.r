@@ -18,6 +18,7 @@ check [
     [parse "" [any [none]]] [parse "x" [some [opt "y"] "x"]] [parse "abc" [any [to "b"] to end]]
     [parse "ab" [any [p: none] to end]] [parse "" [some [any "a"]]] [parse "" [1000000000000 none]]
     [parse "" [2000000000 2000000000 [opt "x"]]] [parse "a" [2 0 skip]]
+    [parse "" [1000000000000 [p: copy x to end]]]
     ; a count whose rule has effects still runs every time
     [n: 0 parse "" [3 (n: n + 1)] n] [n: 0 parse "" [2 3 [(n: n + 1)]] n]
 ]
