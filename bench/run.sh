@@ -6,7 +6,7 @@ bin=${1:-./build/rovaz}
 dir=$(dirname "$0")
 seconds() { /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -n 1; }
 printf '%-10s %8s %8s %8s %10s %10s\n' bench rovaz python3 lua5.4 rovaz/py rovaz/lua
-for b in fib loop sort unique; do
+for b in fib loop sort unique csv; do
   r=$(seconds "$bin" "$dir/$b.r")
   p=$(seconds python3 "$dir/$b.py")
   l=$(seconds lua5.4 "$dir/$b.lua")

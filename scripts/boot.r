@@ -1240,8 +1240,10 @@ probe: func [
 sign?: func [
     "Answers 1 for a positive number, -1 for a negative one and 0 for zero."
     number [number! money! time!] "The number"
+    /local nothing
 ][
-    either positive? number [1] [either negative? number [-1] [0]]
+    nothing: number - number
+    either number > nothing [1] [either number < nothing [-1] [0]]
 ]
 
 as-pair: func [
@@ -1259,7 +1261,7 @@ mod: func [
     /local r
 ][
     r: a // b
-    either negative? r [r + abs b] [r]
+    either r < (r - r) [r + abs b] [r]
 ]
 
 modulo: func [
@@ -1471,10 +1473,10 @@ to-function: func [
 closure!: function!
 
 closure?: func [
-    "Tells whether a value is a function made by FUNC or CLOSURE."
+    "Tells whether a value is a function made by FUNC or CLOSURE (not a native)."
     value [any-type!] "The value to test"
 ][
-    function? :value
+    function! = type? :value
 ]
 
 to-closure: func [
@@ -1782,6 +1784,9 @@ answers a block of the results; unset results are left out.}
     output [series!] "The series"
     /local words result box word-value
 ][
+    ; The words are bound in a private copy of the body, so a map-each
+    ; inside a recursive function keeps its own words.
+    body: body-of make function! [] body
     words: bind-loop-words word body
     output: any [output make block! length? data]
     box: reduce [false]
@@ -2098,12 +2103,16 @@ make-dir: func compose [
 delete-dir: func [
     "Deletes a directory with everything in it."
     dir [file!] "The directory"
-    /local files
+    /local files file
 ][
+    ; A while loop, because the recursive call would bind a foreach body
+    ; again, in place, away from this call's loop.
     dir: dirize dir
     if files: attempt [read dir] [
-        foreach file files [
-            either #"/" = pick back tail file 1 [delete-dir join dir file] [delete join dir file]
+        while [not tail? files] [
+            file: join dir first files
+            either #"/" = pick back tail file 1 [delete-dir file] [delete file]
+            files: next files
         ]
     ]
     delete dir

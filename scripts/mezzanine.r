@@ -372,7 +372,7 @@ between?: func [
     low "The lower bound"
     high "The upper bound"
 ][
-    all [value >= low value <= high]
+    to logic! all [value >= low value <= high]
 ]
 
 range: func [
@@ -396,15 +396,19 @@ range: func [
 
 ;-- series ---------------------------------------------------------------------
 count-of: func [
-    "Answers how many times a value occurs in a series."
+    "Answers how many times a value occurs in a series (occurrences of a series do not overlap)."
     series [series!] "The series"
     value [any-type!] "The value"
-    /local n
+    /local n step
 ][
     n: 0
+    step: either all [series? :value any [any-string? series not any-block? :value]] [
+        max 1 length? value
+    ] [1]
+    if all [any-block? series block? :value] [step: max 1 length? value]
     while [series: find series :value] [
         n: n + 1
-        series: next series
+        series: skip series step
     ]
     n
 ]
@@ -424,13 +428,17 @@ flatten: func [
     /deep "Flattens blocks at every depth"
     /local out value
 ][
+    ; A while loop, not foreach: foreach binds its body in place, and the
+    ; recursive call would take the body away from this call's loop.
     out: make block! length? block
-    foreach value block [
+    while [not tail? block] [
+        value: pick block 1
         either block? :value [
             append out either deep [flatten/deep value] [value]
         ][
             append/only out :value
         ]
+        block: next block
     ]
     out
 ]
@@ -441,9 +449,13 @@ filter: func [
     test [any-function!] "A function of one value"
     /local out value
 ][
+    ; The loops that call the caller's functions are while loops: a foreach
+    ; body would be bound again by a nested call of the same function.
     out: copy/part series 0
-    foreach value series [
+    while [not tail? series] [
+        value: pick series 1
         if test :value [either any-block? out [append/only out :value] [append out :value]]
+        series: next series
     ]
     out
 ]
@@ -453,9 +465,11 @@ fold: func [
     series [series!] "The series"
     initial [any-type!] "The starting value"
     combine [any-function!] "A function of the value so far and the next value"
-    /local value
 ][
-    foreach value series [initial: combine :initial :value]
+    while [not tail? series] [
+        initial: combine :initial pick series 1
+        series: next series
+    ]
     :initial
 ]
 

@@ -735,8 +735,12 @@ void help_word(const Cell &word, Series *s) {
         put(s, ": undefined\n");
     } else if (slot->type == T_NATIVE && slot->u.fn) {
         put_native_usage(s, name, slot->u.fn);
-    } else if (slot->type == T_FUNCTION && slot->u.fn) {
+    } else if (slot->type == T_FUNCTION && slot->u.fn && slot->u.fn->spec.type == T_BLOCK) {
         put_function_help(s, name, slot->u.fn);
+    } else if (slot->type == T_FUNCTION) {
+        // A record without a spec block has nothing more to show.
+        put(s, name);
+        put(s, " is a function value.\n");
     } else {
         put(s, name);
         put(s, " is a ");

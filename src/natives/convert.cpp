@@ -7,6 +7,7 @@
 // same conversion with a fixed target.
 #include "eval/natives.h"
 #include "natives/date_fields.h"
+#include "graphics/face_image.h"
 #include "front/mold.h"
 #include "front/scan.h"
 #include "core/context.h"
@@ -382,8 +383,7 @@ static Cell convert_value(int target, const Cell &v) {
     case T_OBJECT: return call_make(T_OBJECT, v.type == T_BLOCK ? v : make_block(1));
     case T_BITSET: return v.type == T_BITSET ? v : call_make(T_BITSET, v);
     case T_IMAGE:
-        // Rendering a face into an image belongs to the face renderer.
-        if (v.type == T_OBJECT) raise_error("native-not-implemented", "to");
+        if (v.type == T_OBJECT) return face_to_image(v);
         return v;
     default: return v;
     }

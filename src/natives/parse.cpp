@@ -37,30 +37,29 @@ struct KeywordTable {
     std::vector<Kw> kinds;  // indexed by spelling - lo
 };
 
-const KeywordTable &keyword_table() {
-    static const KeywordTable table = [] {
-        static const char *const names[] = {"|",   "end",  "none", "skip", "some", "any", "opt",
-                                            "to", "thru", "copy", "set",  "not",  "and", "into"};
-        Sym syms[14];
-        for (int i = 0; i < 14; i++) syms[i] = intern(names[i]);
-        KeywordTable t;
-        t.lo = t.hi = syms[0];
-        for (Sym s : syms) {
-            if (s < t.lo) t.lo = s;
-            if (s > t.hi) t.hi = s;
-        }
-        t.kinds.assign((size_t)(t.hi - t.lo + 1), Kw::Other);
-        for (int i = 0; i < 14; i++) t.kinds[(size_t)(syms[i] - t.lo)] = (Kw)(i + 1);
-        return t;
-    }();
-    return table;
+KeywordTable build_keyword_table() {
+    static const char *const names[] = {"|",  "end",  "none", "skip", "some", "any", "opt",
+                                        "to", "thru", "copy", "set",  "not",  "and", "into"};
+    Sym syms[14];
+    for (int i = 0; i < 14; i++) syms[i] = intern(names[i]);
+    KeywordTable t;
+    t.lo = t.hi = syms[0];
+    for (Sym s : syms) {
+        if (s < t.lo) t.lo = s;
+        if (s > t.hi) t.hi = s;
+    }
+    t.kinds.assign((size_t)(t.hi - t.lo + 1), Kw::Other);
+    for (int i = 0; i < 14; i++) t.kinds[(size_t)(syms[i] - t.lo)] = (Kw)(i + 1);
+    return t;
 }
+
+// Built by the first parse; spellings never change once interned.
+const KeywordTable *keywords = nullptr;
 
 inline Kw keyword_of(const Cell &c) {
     if (c.type != T_WORD) return Kw::Other;
-    const KeywordTable &t = keyword_table();
     Sym s = c.u.word.sym;
-    return s < t.lo || s > t.hi ? Kw::Other : t.kinds[(size_t)(s - t.lo)];
+    return s < keywords->lo || s > keywords->hi ? Kw::Other : keywords->kinds[(size_t)(s - keywords->lo)];
 }
 
 // ---- the parser's view of its input ----------------------------------------------
@@ -194,7 +193,7 @@ bool match_datatype(const Parser &ps, int64_t code, int64_t &p) {
 }
 
 // The char, bitset or string a rule cell stands for (written directly or
-// held by a non-keyword word), for the fast scans of to and thru.
+// held by a non-keyword word), for the fast paths of to, thru, some, any and opt.
 bool plain_text_literal(const Cell &c, Cell &lit) {
     Cell v = c;
     if (c.type == T_WORD) {
@@ -251,6 +250,16 @@ void eval_paren(const Parser &ps, const Cell &paren) {
 // `some`, `any`, `opt` over a char, bitset or string in text input: the
 // same attempts as below without going through match_rule for each one.
 int64_t repeat_text_literal(const Parser &ps, const Cell &lit, int64_t &p, bool once) {
+    if (!ps.skip_ws && lit.type == T_BITSET && lit.u.ser.s && lit.u.ser.s->kind != SK_VALUE) {
+        // One byte per attempt: scan while the bytes are in the set.
+        const uint8_t *b = ps.in->bytes, *bits = lit.u.ser.s->bytes;
+        int64_t n = ps.in->length, q = p, nbits = lit.u.ser.s->length * 8;
+        if (once && n > p + 1) n = p + 1;
+        while (q < n && b[q] < nbits && ((bits[b[q] / 8] >> (b[q] % 8)) & 1)) q++;
+        int64_t count = q - p;
+        p = q;
+        return count;
+    }
     int64_t count = 0;
     for (;;) {
         int64_t q = p;
@@ -522,6 +531,8 @@ bool is_delimiter(const Cell &rules) {
 // ---- the native -------------------------------------------------------------------------
 
 static void n_parse(Cell *out, Cell *args, int count) {
+    static const KeywordTable table = build_keyword_table();
+    keywords = &table;
     Cell input = arg(args, count, 0), rules = arg(args, count, 1);
     bool all = refinement_set(args, count, "all"), exact = refinement_set(args, count, "case");
     *out = make_logic(false);
