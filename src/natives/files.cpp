@@ -98,7 +98,7 @@ static void n_read(Cell *out, Cell *args, int count) {
     bool binary = refinement_set(args, count, "binary"), lines = refinement_set(args, count, "lines");
     int64_t part = count_arg(args, count, "part");
     if (is_port_object(source)) {
-        *out = port_read(source, part >= 0, part);
+        *out = port_read(source, refinement_set(args, count, "part"), part);
         return;
     }
     if (source.type == T_BLOCK || source.type == T_OBJECT) {
