@@ -46,7 +46,7 @@ static bool looks_like_wav(const uint8_t *bytes, int64_t n) {
 static Cell load_file_value(const Cell &name) {
     std::string path = local_path(name);
     if (is_directory(path)) {
-        if (is_listing_request(path)) return directory_block(path);
+        if (is_listing_request(name, path)) return directory_block(path);
         raise_error("cannot-open", absolute_path(path).c_str());
     }
     Series *s = read_file_series(path, -1, SK_BYTE);

@@ -50,20 +50,28 @@ static std::string script_directory(const char *path) {
     return dir;
 }
 
-static void set_script_path(const char *script) {
+// system/script/path (the script's directory), and the arguments after the
+// script name as strings in system/script/args and system/options/args.
+static void set_script_fields(const char *script, int argc, char **argv) {
     Cell *sys = context_get_text(vm.global, "system");
     if (!sys || sys->type != T_OBJECT) return;
+    Cell args = make_block(argc + 1);
+    for (int i = 0; i < argc; i++) series_append_value(args.u.ser.s, make_string(argv[i]));
     Cell *script_obj = context_get_text(sys->u.ctx, "script");
-    if (!script_obj || script_obj->type != T_OBJECT) return;
-    std::string dir = script_directory(script);
-    context_set_text(script_obj->u.ctx, "path", make_string_n(dir.data(), (int64_t)dir.size(), T_FILE));
+    if (script_obj && script_obj->type == T_OBJECT) {
+        std::string dir = script_directory(script);
+        context_set_text(script_obj->u.ctx, "path", make_string_n(dir.data(), (int64_t)dir.size(), T_FILE));
+        context_set_text(script_obj->u.ctx, "args", args);
+    }
+    Cell *options = context_get_text(sys->u.ctx, "options");
+    if (options && options->type == T_OBJECT) context_set_text(options->u.ctx, "args", args);
 }
 
-static int run_script(const char *path) {
+static int run_script(const char *path, int argc, char **argv) {
     Cell header = cell_clear();
     Cell blk = load_file(path, &header);
     if (header.type == T_BLOCK) set_script_header(header);
-    set_script_path(path);
+    set_script_fields(path, argc, argv);
     console_eval(blk);
     return 0;
 }
@@ -95,8 +103,8 @@ int run_command_line(int argc, char **argv) {
     if (argc <= 1) return run_console();
     for (int i = 1; i < argc; i++) {
         const char *a = argv[i];
-        if (a[0] != '-') return run_script(a);
-        if (!std::strcmp(a, "-s") && i + 1 < argc) return run_script(argv[i + 1]);
+        if (a[0] != '-') return run_script(a, argc - i - 1, argv + i + 1);
+        if (!std::strcmp(a, "-s") && i + 1 < argc) return run_script(argv[i + 1], argc - i - 2, argv + i + 2);
         if (!std::strcmp(a, "--do") && i + 1 < argc) {
             console_eval(load_text(argv[i + 1], nullptr));
             return 0;

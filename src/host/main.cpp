@@ -26,6 +26,9 @@ void *interpreter_thread(void *p) {
 
 int main(int argc, char **argv) {
     GC_INIT();
+    // Large reads allocate large blocks on purpose; the collector's warnings
+    // about them are noise for script authors.
+    GC_set_warn_proc(GC_ignore_warn_proc);
     GC_allow_register_threads();
     Run run{argc, argv, 0};
     pthread_attr_t attr;

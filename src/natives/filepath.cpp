@@ -46,8 +46,13 @@ std::string local_path(const Cell &v) {
     return file_name_text(v, &name) ? local_path_of(name) : base_directory();
 }
 
-bool is_listing_request(std::string_view path) {
+static bool names_listing(std::string_view path) {
     return (!path.empty() && path.back() == '/') || path == "." || path == "..";
+}
+
+bool is_listing_request(const Cell &name, std::string_view path) {
+    std::string written;
+    return names_listing(path) || (file_name_text(name, &written) && names_listing(written));
 }
 
 std::string clean_absolute(std::string_view path, size_t max_segments, size_t max_length) {

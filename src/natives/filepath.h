@@ -32,8 +32,11 @@ std::string local_path_of(std::string_view name);
 // the base directory.
 std::string local_path(const Cell &v);
 
-// A path that asks for a directory listing: it ends in "/", or is "." or "..".
-bool is_listing_request(std::string_view path);
+// Whether a name that resolved to an existing directory asks for its
+// listing: the name as written or its resolved path ends in "/", or is "."
+// or "..".  A directory named without the slash is not read as a file and
+// not listed either (the callers raise "cannot-open").
+bool is_listing_request(const Cell &name, std::string_view path);
 
 // An absolute path with its segments cleaned: empty and "." segments are
 // dropped, ".." removes the last kept segment (nothing at the root); at most

@@ -15,13 +15,14 @@
 #include "ports/port.h"
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 // ---- argument helpers ----------------------------------------------------------------
-// A /part or /size count: integers as given, decimals truncated; -1 when the
+// A /part count: integers as given, decimals truncated; -1 when the
 // refinement is off or its argument is not a number.
 static int64_t count_arg(Cell *args, int count, const char *refinement) {
     const Cell *v = refinement_arg(args, count, refinement);
@@ -83,7 +84,7 @@ static Cell read_through_port(const Cell &spec, bool binary, bool lines) {
 static Cell read_local_file(const Cell &source, bool binary, bool lines, int64_t part) {
     std::string path = local_path(source);
     if (is_directory(path)) {
-        if (is_listing_request(path)) return directory_block(path);
+        if (is_listing_request(source, path)) return directory_block(path);
         raise_error("cannot-open", absolute_path(path).c_str());
     }
     Series *s = read_file_series(path, part, binary ? SK_BYTE : SK_CHAR);

@@ -13,7 +13,13 @@ namespace series_natives_impl {
 // ---- navigation ---------------------------------------------------------------
 
 // Offsets of skip and at: the low 32 bits of an integer, logic as 1 / 0.
-static int64_t offset_of(const Cell &v) { return (int32_t)integer_of(v, 0); }
+// Offsets are 64-bit (series can pass 2 GiB); saturated so that adding one
+// to a position cannot overflow.
+static int64_t offset_of(const Cell &v) {
+    const int64_t limit = (int64_t)1 << 62;
+    int64_t n = integer_of(v, 0);
+    return n > limit ? limit : (n < -limit ? -limit : n);
+}
 
 // The value moved to pos, clamped to its head and tail.
 static Cell clamped(const Cell &v, int64_t pos) {

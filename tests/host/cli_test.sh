@@ -38,9 +38,10 @@ check missing-script "$banner
 ** Script error: cannot-open $tmp/none.r 
 status 1" "$("$bin" "$tmp/none.r" 2>&1; echo "status $?")"
 
-printf 'print system/script/path = %%%s/\n' "$tmp" > "$tmp/where.r"
-check script-path "$banner
-true" "$(cd "$tmp" && "$bin" where.r 2>&1)"
+printf 'print system/script/path = %%%s/\nprobe system/script/args\n' "$tmp" > "$tmp/where.r"
+check script-path-and-args "$banner
+true
+[\"one\" \"two words\"]" "$(cd "$tmp" && "$bin" where.r one "two words" 2>&1)"
 
 # The console: results, none/unset print nothing, errors go on, return at top level.
 check console "$banner

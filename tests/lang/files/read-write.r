@@ -91,6 +91,9 @@ cases [
     [dir? %sub/deeper]
     [exists? %sub/deeper/deepest]
 ]
+system/script/path: append copy dir %sub/
+show [sort read %..]
+system/script/path: dir
 e: disarm try [read %sub]
 print ["the error names the full path:" e/arg1 = append to-string dir %sub]
 
@@ -111,6 +114,19 @@ cases [
     [make-dir 42]
 ]
 
+print "-- ports and port specs go to the port layer"
+cases [
+    [write [target: %spec.txt] "via a spec"]
+    [read [target: %spec.txt]]
+    [read/lines [scheme: 'file target: %spec.txt]]
+    [read/binary/part port: open/read/seek %spec.txt 3]
+    [read/part port 4]
+    [close port]
+    [port? write port: open %spec.txt "VIA"]
+    [close port]
+    [read %spec.txt]
+]
+
 print "-- failures answer none"
 cases [
     [read %missing.txt]
@@ -124,6 +140,6 @@ cases [
 ]
 
 system/script/path: base
-foreach f [%a.txt %b.bin %m.txt %l.txt %sub/deeper/deepest/ %sub/deeper/ %sub/] [delete append copy dir f]
+foreach f [%a.txt %b.bin %m.txt %l.txt %spec.txt %sub/deeper/deepest/ %sub/deeper/ %sub/] [delete append copy dir f]
 delete dir
 print ["directory removed:" not exists? dir]
