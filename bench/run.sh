@@ -4,11 +4,15 @@
 # Memory benchmarks report the peak resident size.
 bin=${1:-./build/rovaz}
 dir=$(dirname "$0")
+# The system's Python, not a version-manager shim whose start-up alone costs
+# more than some of the workloads.
+py=python3
+[ -x /usr/bin/python3 ] && py=/usr/bin/python3
 seconds() { /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -n 1; }
 printf '%-10s %8s %8s %8s %10s %10s\n' bench rovaz python3 lua5.4 rovaz/py rovaz/lua
 for b in fib loop sort unique csv; do
   r=$(seconds "$bin" "$dir/$b.r")
-  p=$(seconds python3 "$dir/$b.py")
+  p=$(seconds "$py" "$dir/$b.py")
   l=$(seconds lua5.4 "$dir/$b.lua")
   printf '%-10s %8s %8s %8s %10s %10s\n' "$b" "$r" "$p" "$l" \
     "$(echo "$r $p" | awk '{printf "%.2f", $1/$2}')" "$(echo "$r $l" | awk '{printf "%.2f", $1/$2}')"

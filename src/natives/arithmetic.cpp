@@ -343,6 +343,13 @@ static bool date_with(Cell *out, const Cell &l, const Cell &r, int op) {
 }
 
 void arithmetic(Cell *result, const Cell &l, const Cell &r, int op) {
+    // The common case first: integer with integer adds, subtracts and
+    // multiplies with 64-bit wrapping.
+    if (l.type == T_INTEGER && r.type == T_INTEGER && op >= ARITH_ADD && op <= ARITH_MULTIPLY) {
+        uint64_t a = (uint64_t)l.u.i, b = (uint64_t)r.u.i;
+        *result = make_integer((int64_t)(op == ARITH_ADD ? a + b : op == ARITH_SUBTRACT ? a - b : a * b));
+        return;
+    }
     bool done = false;
     if (op >= ARITH_ADD && op <= ARITH_POWER) {
         switch (l.type) {
