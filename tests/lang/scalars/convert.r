@@ -74,7 +74,7 @@ probe to bitset! [#"x" a - c "Z"]
 bs: make bitset! "x"
 print same? bs to bitset! bs
 probe to image! 5
-probe show [to image! make object! []]
+img: to image! make object! [size: 3x2] probe img/size
 
 ; A type argument that is not a datatype gives the spec back.
 probe reduce [to "abc" 5 to 1 "x" to [] 'w]
