@@ -1078,7 +1078,8 @@ do-browser: native [
 ;   apply-isolated, whose contexts hold only words that no script can spell.
 ; - A function is a call boundary for RETURN and EXIT: a return inside a
 ;   caller's block ends the base function that evaluates it, which answers
-;   the returned value.
+;   the returned value.  Such functions carry the attribute [throw]: a
+;   return inside the caller's block is meant for the caller.
 ; - Natives that a base function replaces are written into its body as
 ;   values (by compose), so the function keeps reaching the native after its
 ;   word has been given to the function.
@@ -1140,6 +1141,7 @@ do make function! [/local code box value fn args] [
 the words of the calling function cannot shadow its words.  When BOX is a
 block its first value is true while the block runs and false after it ends
 normally: it stays true when a RETURN or EXIT ended the block.}
+        [throw]
         code [block! paren!] "The block to evaluate"
         box [block! none!] "A block whose first value tells whether the block returned, or none"
         /local value
@@ -1152,6 +1154,7 @@ normally: it stays true when a RETURN or EXIT ended the block.}
     apply-isolated: make function! reduce [
         {Calls a function with a block of argument values (as APPLY does) from a
 context that no caller's words can meet.}
+        [throw]
         fn [any-function!] "The function or native to call"
         args [block!] "Its argument values, in the order of its spec"
     ] reduce ['do :apply to get-word! fn args]
@@ -1168,6 +1171,7 @@ context that no caller's words can meet.}
 
 throw-on-error: make function! [
     "Evaluates a block; an error raised inside it reaches the caller's catcher unchanged."
+    [throw]
     blk [block!] "The block to evaluate"
 ][
     do-isolated blk none
@@ -1379,39 +1383,6 @@ system/words) for a word found there, or none.}
     ]
 ]
 
-collect-words: func [
-    "Answers the unique words of a block, as words, in the order they first appear."
-    block [block! paren!] "The block to look through"
-    /deep "Also look inside nested blocks and parens"
-    /set "Only words written as set-words"
-    /ignore "Leave some words out"
-    words [block! none!] "The words to leave out"
-    /local out pos stack value word
-][
-    out: make block! 8
-    pos: block
-    stack: make block! 4
-    while [any [not tail? pos not tail? stack]] [
-        either tail? pos [
-            pos: first back tail stack
-            remove back tail stack
-        ][
-            value: pick pos 1
-            pos: next pos
-            either all [deep any [block? :value paren? :value]] [
-                append/only stack pos
-                pos: value
-            ][
-                if any [set-word? :value all [not set any-word? :value]] [
-                    word: to word! :value
-                    if not any [find out word all [words find words word]] [append out word]
-                ]
-            ]
-        ]
-    ]
-    out
-]
-
 funct: func [
     "Defines a function whose set-words, other than its arguments, are local."
     spec [block!] "Arguments, refinements, local words and documentation"
@@ -1431,6 +1402,7 @@ funct: func [
 ; inside a call keep that call's values after it has returned.
 closure-call: func [
     "Evaluates a closure's body for one call (used by the functions CLOSURE makes)."
+    [throw]
     words [block!] "The closure's argument, refinement and local words"
     values [block!] "Their values for this call"
     body [block!] "The closure's body"
@@ -1777,6 +1749,7 @@ bind-loop-words: func [
 map-each: func [
     {Evaluates a block for every value (or group of values) of a series and
 answers a block of the results; unset results are left out.}
+    [throw]
     'word [word! block!] "A word, or block of words, set to the values (local to the body)"
     data [series!] "The series to walk"
     body [block!] "The block to evaluate each time"
@@ -1805,6 +1778,7 @@ answers a block of the results; unset results are left out.}
 collect: func [
     {Evaluates a block in which KEEP appends a value to the result; answers
 the block of kept values.}
+    [throw]
     body [block!] "The block to evaluate; KEEP inside it is local to this call"
     /into "Inserts into a series instead, answering the position after the values"
     output [series!] "The series"
@@ -1829,10 +1803,44 @@ the block of kept values.}
     either into [output] [head output]
 ]
 
+collect-words: func [
+    "Answers the unique words of a block, as words, in the order they first appear."
+    block [block! paren!] "The block to look through"
+    /deep "Also look inside nested blocks and parens"
+    /set "Only words written as set-words"
+    /ignore "Leave some words out"
+    words [block! none!] "The words to leave out"
+    /local out pos stack value word
+][
+    out: make block! 8
+    pos: block
+    stack: make block! 4
+    while [any [not tail? pos not tail? stack]] [
+        either tail? pos [
+            pos: first back tail stack
+            remove back tail stack
+        ][
+            value: pick pos 1
+            pos: next pos
+            either all [deep any [block? :value paren? :value]] [
+                append/only stack pos
+                pos: value
+            ][
+                if any [set-word? :value all [not set any-word? :value]] [
+                    word: to word! :value
+                    if not any [find out word all [words find words word]] [append out word]
+                ]
+            ]
+        ]
+    ]
+    out
+]
+
 ;-- loops: the natives do the work, called from an isolated context so that
 ; the body's words never meet the arguments of these functions.
 forall: func compose [
     "Evaluates a block for every position of the series a word refers to; the word is restored after."
+    [throw]
     'word [word!] "The word that refers to the series"
     body [block!] "The block to evaluate"
 ] compose [
@@ -1841,6 +1849,7 @@ forall: func compose [
 
 forskip: func compose [
     "Evaluates a block for every SIZE-th position of the series a word refers to; the word is restored after."
+    [throw]
     'word [word!] "The word that refers to the series"
     size [integer!] "How far each step moves"
     body [block!] "The block to evaluate"
@@ -1851,6 +1860,7 @@ forskip: func compose [
 for: func compose [
     {Evaluates a block for values from START to END, stepping by BUMP; the
 word is local to the body.}
+    [throw]
     'word [word!] "The word set to each value"
     start [number! money! time! date! char! pair! tuple!] "The first value"
     end [number! money! time! date! char! pair! tuple!] "The last value"
@@ -1862,6 +1872,7 @@ word is local to the body.}
 
 forever: func compose [
     "Evaluates a block again and again, until BREAK, RETURN or an error ends it."
+    [throw]
     body [block!] "The block to evaluate"
 ] compose [
     apply-isolated (:forever) reduce [body]
@@ -1929,6 +1940,7 @@ default: func [
 
 attempt: func compose [
     "Evaluates a block; answers its value, or none when an error was raised."
+    [throw]
     block [block! paren!] "The block to evaluate"
 ] compose [
     apply-isolated (:attempt) reduce [block]
@@ -1951,6 +1963,7 @@ dispatch: func [
     {Calls the handler that a block of key/handler pairs gives for a key (or
 for the key DEFAULT): a function is called with the key, a block is
 evaluated; answers the handler's value, or none.}
+    [throw]
     key [any-type!] "The key"
     handlers [block!] "Key and handler pairs"
     /local handler pos
@@ -2173,6 +2186,7 @@ more: func [
 
 in-dir: func [
     "Evaluates a block with another current directory; answers its value."
+    [throw]
     dir [file!] "The directory"
     block [block!] "The block to evaluate"
     /local old result box

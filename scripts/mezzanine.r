@@ -402,11 +402,9 @@ count-of: func [
     /local n step
 ][
     n: 0
-    step: either all [series? :value any [any-string? series not any-block? :value]] [
-        max 1 length? value
-    ] [1]
-    if all [any-block? series block? :value] [step: max 1 length? value]
-    while [series: find series :value] [
+    step: either any [any-string? :value binary? :value block? :value] [length? value] [1]
+    if zero? step [return 0]
+    while [all [not tail? series series: find series :value]] [
         n: n + 1
         series: skip series step
     ]
@@ -518,6 +516,7 @@ date-stamp: func [
 
 delta-time: func [
     "Evaluates a block and answers the time it took."
+    [throw]
     block [block!] "The block"
     /local start
 ][

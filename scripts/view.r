@@ -49,3 +49,13 @@ hsv-to-rgb: native [
     "Converts a colour from hue, saturation and value to red, green and blue."
     hsv [tuple!] "The colour"
 ]
+
+; The root of the face tree: every face in its pane is a window.  The host
+; gives it the screen's size after start-up.
+system/view/screen-face: make face [
+    offset: 0x0
+    size: 1024x768
+    color: none
+    pane: []
+    focal-face: none
+]

@@ -311,6 +311,12 @@ void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos) {
         pos++;
         take_refinement(j, false);
     }
+    // A break, return or exit inside an argument ends the expression: the
+    // function is not called with a half-gathered argument list.
+    if (unwinding()) {
+        *out = cell_clear();
+        return;
+    }
     call_function(out, rec, args, n);
 }
 

@@ -23,6 +23,7 @@ struct FuncRecord {
     uint8_t is_native;
     uint8_t infix;
     uint8_t is_routine;
+    uint8_t passes_return; // spec carries the [throw] attribute: return/exit go on to the caller
     int32_t native_index;  // row of the native table, or -1
     NativeFn handler;      // the row's handler (natives with a row)
     void *routine;         // routine record (native libraries)

@@ -47,6 +47,17 @@ void parse_spec(FuncRecord *rec, const Cell &spec) {
                 }
                 continue;
             }
+            // An attribute block [throw]: a return or exit inside this
+            // function (typically in a block the caller handed it) ends
+            // the caller, as it would inside a native loop.
+            if (c.type == T_BLOCK && !refs.size() && !locals_mode) {
+                Series *attrs = c.u.ser.s;
+                for (int64_t k = 0; k < attrs->length; k++)
+                    if (attrs->cells[k].type == T_WORD && !strcasecmp(sym_text(attrs->cells[k].u.word.sym), "throw") &&
+                        args.empty())
+                        rec->passes_return = 1;
+                continue;
+            }
             if (c.type != T_WORD && c.type != T_LIT_WORD && c.type != T_GET_WORD) continue;
             uint8_t kind = c.type == T_WORD ? ARG_NORMAL : (c.type == T_LIT_WORD ? ARG_LIT : ARG_GET);
             if (locals_mode) {
@@ -200,7 +211,7 @@ void call_function(Cell *out, FuncRecord *rec, Cell *args, int count) {
     }
     Cell result;
     do_block(&result, rec->body.u.ser.s, 0, ctx);
-    if (vm.unwind == UNWIND_RETURN) {
+    if (vm.unwind == UNWIND_RETURN && !rec->passes_return) {
         vm.unwind = UNWIND_NONE;
         *out = vm.return_slot;
         vm.return_slot = cell_clear();

@@ -83,9 +83,15 @@ struct LoopScope {
         context_append(ctx, w.u.word.sym, cell_unset());
         return ctx->count - 1;
     }
-    // Binds the body to the loop words in place and makes the context current.
-    void enter(const Cell &body) {
-        if (is_any_block(body)) bind_block_exact(body.u.ser.s, ctx);
+    // Replaces body by a copy bound to the loop words and makes the context
+    // current.  The copy keeps a function's body intact when the function
+    // recurses into the same loop: binding the shared block in place would
+    // leave the outer activation's loop reading the inner one's words.
+    void enter(Cell &body) {
+        if (is_any_block(body)) {
+            body = copy_spec_body(body);
+            bind_block_exact(body.u.ser.s, ctx);
+        }
         vm.current = ctx;
     }
     void set(int slot, const Cell &v) {
@@ -383,7 +389,7 @@ static bool walkable_series(const Cell &v) {
 // forall and forskip: the loop word walks its own series `skip` positions at
 // a time; the outer word follows it and gets its original value back at the
 // end.  The body may move the loop word itself.
-static void forskip_loop(Cell *out, const Cell &word, int64_t skip, const Cell &body) {
+static void forskip_loop(Cell *out, const Cell &word, int64_t skip, Cell body) {
     *out = cell_clear();
     int outer_slot = -1;
     Context *outer = is_any_word(word) ? holder_of(word, vm.current, &outer_slot) : nullptr;

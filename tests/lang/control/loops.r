@@ -27,10 +27,18 @@ probe value? 'i
 i: 100
 repeat i 2 [i: i * 50]
 probe i
-; The body is bound in place and keeps its binding after the loop.
+; The loop binds a copy of the body: the caller's block keeps its own words
+; (here the global i), and a function that recurses into the same loop
+; keeps its own loop word after the inner call returns.
 b: [i * 10]
 repeat i 3 b
 probe do b
+walk: func [blk /local out] [
+    out: copy []
+    foreach x blk [either block? x [append out walk x] [append out x * 10]]
+    out
+]
+probe walk [1 [2 3] 4 [5 [6]] 7]
 probe repeat b 1 [b: [7 8] b/2]
 probe repeat x [a b c] [x]
 probe repeat i 2.9 [i]

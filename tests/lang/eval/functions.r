@@ -30,3 +30,10 @@ print o/get-a
 outer: func [n] [inner: func [m] [m * 2] either n = 0 [0] [(inner n) + outer n - 1]]
 print outer 3
 probe words-of :f
+; [throw]: a return in a block handed to such a function ends the caller
+t: func [[throw] blk] [do blk 0]
+u: func [] [t [return 5] 9]
+print u
+; a return inside an argument ends the expression before the call
+v: func [] [print (return "early") "late"]
+print v

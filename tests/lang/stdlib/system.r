@@ -25,6 +25,15 @@ probe words-of system/network
 probe reduce [system/schemes/default/timeout system/schemes/esmtp/port-id system/schemes/http/port-id]
 probe words-of system/view
 probe reduce [system/options/binary-base first system/locale/months last system/locale/days]
+system/options/binary-base: 64
+probe #{010203}
+system/options/binary-base: 16
+
+print "-- what the graphics, protocols and view modules give"
+probe reduce [red white font-fixed font-sans-serif]
+probe reduce [system/schemes/http/port-id system/schemes/ftp/port-id system/schemes/pop/port-id]
+probe reduce [system/view/screen-face/size system/view/screen-face/pane object? system/view/screen-face/feel]
+probe reduce [native? :show native? :hsv-to-rgb]
 
 print "-- components and the start-up list"
 probe reduce [component? 'core component? 'view component? 'nothing]
