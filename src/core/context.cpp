@@ -12,7 +12,7 @@ struct SymbolTable {
     std::vector<const char *> texts;              // Sym -> spelling (never freed)
     std::vector<int32_t> canon;                   // Sym -> canonical id
     std::vector<Sym> canon_first;                 // canonical id -> first spelling
-    std::unordered_map<std::string, Sym> exact;   // spelling -> Sym
+    std::unordered_map<std::string_view, Sym> exact;  // spelling (viewing `texts`) -> Sym
     std::unordered_map<std::string, int32_t> folded;  // lower-cased spelling -> canonical id
 };
 SymbolTable &symbols() {
@@ -29,12 +29,12 @@ std::string fold(std::string_view s) {
 
 Sym intern(std::string_view text) {
     SymbolTable &t = symbols();
-    std::string key(text);
-    auto it = t.exact.find(key);
+    auto it = t.exact.find(text);
     if (it != t.exact.end()) return it->second;
     Sym s = (Sym)t.texts.size();
-    char *copy = new char[key.size() + 1];
-    std::memcpy(copy, key.c_str(), key.size() + 1);
+    char *copy = new char[text.size() + 1];
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = 0;
     t.texts.push_back(copy);
     std::string f = fold(text);
     auto ft = t.folded.find(f);
@@ -47,7 +47,7 @@ Sym intern(std::string_view text) {
         c = ft->second;
     }
     t.canon.push_back(c);
-    t.exact.emplace(std::move(key), s);
+    t.exact.emplace(std::string_view(copy, text.size()), s);
     return s;
 }
 

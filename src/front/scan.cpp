@@ -665,6 +665,16 @@ Cell scan_token(Cursor &c) {
         if (scan_tag(c, &v)) return v;
     } else if (ch == '$') {
         if (scan_money(c, &v)) return v;
+    } else if ((ch == '-' || ch == '+') && c.peek(1) == '$') {
+        // A sign before the $: the molder writes negative amounts as -$1.25,
+        // and they must load back.
+        Cursor m = c;
+        m.p++;
+        if (scan_money(m, &v)) {
+            if (ch == '-') v.u.i = (int64_t)(0 - (uint64_t)v.u.i);
+            c = m;
+            return v;
+        }
     } else if (starts_number(c)) {
         return scan_number(c);
     }

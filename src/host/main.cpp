@@ -6,6 +6,7 @@
 #include "core/gc.h"
 #include <pthread.h>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 struct Run {
@@ -25,6 +26,9 @@ void *interpreter_thread(void *p) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    // One marker thread: parallel marking costs more to start than it saves
+    // on this interpreter's heaps (GC_MARKERS in the environment overrides).
+    setenv("GC_MARKERS", "1", 0);
     GC_INIT();
     // Large reads allocate large blocks on purpose; the collector's warnings
     // about them are noise for script authors.

@@ -152,7 +152,8 @@ TEST(ScanNumbers, Money) {
     check({
         {"$1.25 $0.00005 $0.00004", "money 12500 | money 1 | money 0"},
         {"$-1.5 $1.23456 $1e2 $.5", "money -15000 | money 12346 | money 1000000 | money 5000"},
-        {"-$1 $ $abc", "word -$1 | word $ | word $abc"},
+        // A sign before the $ (how negative amounts mold) reads as money too.
+        {"-$1 +$2 -$ $ $abc", "money -10000 | money 20000 | word -$ | word $ | word $abc"},
     });
 }
 
