@@ -158,12 +158,16 @@ static bool is_dash(const Cell &v) { return v.type == T_WORD && !std::strcmp(sym
 
 // Chars, strings (codes below 128 from their index), binaries (every byte
 // from the head), bitsets, and ranges written word - word (first characters
-// of the two words' names).
+// of the two words' names) or char - char (as script authors write them:
+// #"a" - #"z").
 static void bits_of_block(uint8_t *bits, const Cell &spec) {
     Series *s = spec.u.ser.s;
     for (int64_t i = cell_index(spec); i < s->length; i++) {
         const Cell &v = s->cells[i];
-        if (v.type == T_CHAR) {
+        if (v.type == T_CHAR && i + 2 < s->length && is_dash(s->cells[i + 1]) && s->cells[i + 2].type == T_CHAR) {
+            for (int c = (uint8_t)v.u.i; c <= (uint8_t)s->cells[i + 2].u.i; c++) set_bit(bits, c);
+            i += 2;
+        } else if (v.type == T_CHAR) {
             set_bit(bits, (uint8_t)v.u.i);
         } else if (v.type == T_STRING) {
             for (int64_t k = cell_index(v); k < v.u.ser.s->length; k++)

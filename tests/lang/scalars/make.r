@@ -70,3 +70,5 @@ b: [a b]
 print same? b make block! b
 append make block! b 'c
 probe b
+; char ranges as well as word ranges
+probe make bitset! [#"a" - #"c" "x" a - b]
