@@ -16,13 +16,6 @@ Interp vm = [] {
     return v;
 }();
 
-// Restores the current context when a block evaluation ends, however it ends.
-struct CurrentContextGuard {
-    Context *saved;
-    explicit CurrentContextGuard(Context *ctx) : saved(vm.current) { vm.current = ctx; }
-    ~CurrentContextGuard() { vm.current = saved; }
-};
-
 // ---- words ------------------------------------------------------------------
 Cell *lookup(const Cell &w) {
     return lookup_word(w.u.word.binding ? w.u.word.binding : vm.current, w.u.word.canon);

@@ -39,6 +39,16 @@ struct FuncRecord {
     int32_t *layout_slot;  // context slot of each layout position (functions)
 };
 
+// Makes ctx the current context for its lifetime, restoring the previous one
+// however the scope ends (errors and throws included).
+struct CurrentContextGuard {
+    Context *saved;
+    explicit CurrentContextGuard(Context *ctx) : saved(vm.current) { vm.current = ctx; }
+    ~CurrentContextGuard() { vm.current = saved; }
+    CurrentContextGuard(const CurrentContextGuard &) = delete;
+    CurrentContextGuard &operator=(const CurrentContextGuard &) = delete;
+};
+
 // ---- evaluation -------------------------------------------------------------
 // One value at *pos (pos advances); unset! at or past the end.
 void eval_value(Cell *out, Series *blk, int64_t &pos);

@@ -255,11 +255,7 @@ static void apply_object_spec(Context *ctx, Series *spec, int64_t index) {
             context_append(ctx, c.u.word.sym, cell_clear());
     }
     bind_block(spec, ctx);
-    struct Restore {
-        Context *saved = vm.current;
-        ~Restore() { vm.current = saved; }
-    } restore;
-    vm.current = ctx;
+    CurrentContextGuard current(ctx);
     int64_t pos = index;
     while (pos < spec->length && !unwinding()) {
         const Cell c = spec->cells[pos];
@@ -336,11 +332,7 @@ Cell make_object_from_proto(Context *proto, Series *spec, int64_t index, bool fi
     }
     // Field list: set-words take an evaluated expression; a word takes the
     // next value as it stands (a paren is evaluated); anything else is skipped.
-    struct Restore {
-        Context *saved = vm.current;
-        ~Restore() { vm.current = saved; }
-    } restore;
-    vm.current = ctx;
+    CurrentContextGuard current(ctx);
     int64_t pos = index;
     while (pos < spec->length && !unwinding()) {
         const Cell c = spec->cells[pos++];
