@@ -8,7 +8,15 @@ dir=$(dirname "$0")
 # more than some of the workloads.
 py=python3
 [ -x /usr/bin/python3 ] && py=/usr/bin/python3
-seconds() { /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -n 1; }
+# Best of three wall-clock runs, in seconds.
+seconds() {
+  best=""
+  for _ in 1 2 3; do
+    t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N)
+    best=$(echo "$t0 $t1 $best" | awk '{t = $2 - $1; if ($3 == "" || t < $3) t3 = t; else t3 = $3; printf "%.3f", t3}')
+  done
+  echo "$best"
+}
 printf '%-10s %8s %8s %8s %10s %10s\n' bench rovaz python3 lua5.4 rovaz/py rovaz/lua
 for b in fib loop sort unique csv; do
   r=$(seconds "$bin" "$dir/$b.r")

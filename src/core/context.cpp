@@ -65,6 +65,7 @@ int32_t canon_of_text(std::string_view text) {
 
 // ---- contexts ---------------------------------------------------------------
 static constexpr int32_t HASH_THRESHOLD = 12;
+static void invalidate_lookups();
 
 Context *context_new(Context *parent, int32_t capacity) {
     Context *c = gc_new<Context>();
@@ -118,6 +119,7 @@ Cell *context_find(Context *c, int32_t canon) {
 }
 
 Cell *context_append(Context *c, Sym name, const Cell &v) {
+    if (c->searched || context_find_index(c, sym_canon(name)) >= 0) invalidate_lookups();
     if (c->count == c->capacity) {
         int32_t cap = c->capacity * 2;
         Sym *names = (Sym *)gc_alloc_atomic(sizeof(Sym) * cap);
@@ -155,6 +157,7 @@ Cell *context_set(Context *c, Sym name, const Cell &v) {
 
 void context_truncate(Context *c, int32_t n) {
     if (n >= c->count || n < 0) return;
+    invalidate_lookups();
     std::memset((void *)(c->values + n), 0, sizeof(Cell) * (c->count - n));
     c->count = n;
     if (c->hash) {
@@ -163,9 +166,40 @@ void context_truncate(Context *c, int32_t n) {
     }
 }
 
-Cell *lookup_word(Context *c, int32_t canon) {
-    for (; c; c = c->parent)
-        if (Cell *slot = context_find(c, canon)) return slot;
+// ---- lookup cache -----------------------------------------------------------
+// One entry per canonical id: the last chain lookup, from which context it
+// started and where it ended.  An entry is valid while `lookup_generation` is
+// unchanged; the generation moves whenever a word could come to shadow a
+// cached answer: a word appended to a context some cached lookup searched, a
+// second entry for a spelling already in a context, or words dropped.
+LookupCacheEntry *lookup_cache;  // collected memory, scanned: keeps its contexts alive
+int32_t lookup_cache_size;
+uint32_t lookup_generation = 1;
+
+static void invalidate_lookups() { lookup_generation++; }
+
+static LookupCacheEntry *cache_entry(int32_t canon) {
+    if (canon >= lookup_cache_size) {
+        int32_t n = lookup_cache_size ? lookup_cache_size : 1024;
+        while (n <= canon) n *= 2;
+        auto *fresh = (LookupCacheEntry *)gc_alloc(sizeof(LookupCacheEntry) * n);
+        if (lookup_cache) std::memcpy(fresh, lookup_cache, sizeof(LookupCacheEntry) * lookup_cache_size);
+        lookup_cache = fresh;
+        lookup_cache_size = n;
+    }
+    return &lookup_cache[canon];
+}
+
+Cell *lookup_word_slow(Context *start, int32_t canon) {
+    for (Context *c = start; c; c = c->parent) {
+        int32_t i = context_find_index(c, canon);
+        if (i >= 0) {
+            LookupCacheEntry *e = cache_entry(canon);
+            *e = {start, c, i, lookup_generation};
+            return &c->values[i];
+        }
+        c->searched = 1;
+    }
     return nullptr;
 }
 

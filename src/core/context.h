@@ -27,8 +27,9 @@ struct Context {
     Context *parent;   // searched next, or null
     int32_t *hash;     // canonical id -> slot + 1 (open addressing), or null
     int32_t hash_cap;  // power of two, or 0
-    int16_t no_self;   // object made without a self word (system, disarmed errors)
-    int16_t is_frame;  // the context of a function (arguments and locals)
+    int8_t no_self;    // object made without a self word (system, disarmed errors)
+    int8_t is_frame;   // the context of a function (arguments and locals)
+    int8_t searched;   // a cached lookup started here or passed through here
 };
 
 Context *context_new(Context *parent, int32_t capacity = 16);
@@ -41,7 +42,25 @@ Cell *context_set(Context *ctx, Sym name, const Cell &v);
 // Drops the words added after the first n (a function call's own additions).
 void context_truncate(Context *ctx, int32_t n);
 // context_find on ctx, then its parents; the first slot found, or null.
-Cell *lookup_word(Context *ctx, int32_t canon);
+// The last answer for each canonical id is cached (see context.cpp); the
+// check of that cache is inline because every word evaluation makes it.
+struct LookupCacheEntry {
+    Context *start;      // context the lookup started from
+    Context *found;      // context that held the word
+    int32_t index;       // its slot there
+    uint32_t generation; // valid while equal to lookup_generation
+};
+extern LookupCacheEntry *lookup_cache;
+extern int32_t lookup_cache_size;
+extern uint32_t lookup_generation;
+Cell *lookup_word_slow(Context *ctx, int32_t canon);
+inline Cell *lookup_word(Context *ctx, int32_t canon) {
+    if (canon < lookup_cache_size) {
+        const LookupCacheEntry &e = lookup_cache[canon];
+        if (e.start == ctx && e.generation == lookup_generation) return &e.found->values[e.index];
+    }
+    return lookup_word_slow(ctx, canon);
+}
 // Convenience for C++ callers: set/get a word of ctx by text.
 Cell *context_set_text(Context *ctx, const char *name, const Cell &v);
 Cell *context_get_text(Context *ctx, const char *name);

@@ -75,7 +75,9 @@ void eval_value(Cell *out, Series *blk, int64_t &pos) {
         *out = cell_unset();
         return;
     }
-    const Cell v = blk->cells[pos];
+    // A reference into the block: every case that evaluates further (which
+    // may grow the block and move its cells) copies what it needs first.
+    const Cell &v = blk->cells[pos];
     vm.cur_block = blk;
     vm.cur_pos = pos;
     pos++;
@@ -94,12 +96,14 @@ void eval_value(Cell *out, Series *blk, int64_t &pos) {
         }
         return;
     }
-    case T_SET_WORD:
+    case T_SET_WORD: {
+        const Cell w = v;
         eval_next(out, blk, pos);
-        name_assigned_value(v, *out);
-        set_word_value(v, *out);
-        if (vm.trace_sets) trace_set(v);
+        name_assigned_value(w, *out);
+        set_word_value(w, *out);
+        if (vm.trace_sets) trace_set(w);
         return;
+    }
     case T_GET_WORD:
         *out = get_word_value(v);
         return;
@@ -110,15 +114,21 @@ void eval_value(Cell *out, Series *blk, int64_t &pos) {
     case T_PAREN:
         do_block(out, v.u.ser.s, 0, vm.current);
         return;
-    case T_PATH:
-        eval_path(out, v, blk, pos);
+    case T_PATH: {
+        const Cell path = v;
+        eval_path(out, path, blk, pos);
         return;
-    case T_SET_PATH:
-        eval_set_path(out, v, blk, pos);
+    }
+    case T_SET_PATH: {
+        const Cell path = v;
+        eval_set_path(out, path, blk, pos);
         return;
-    case T_GET_PATH:
-        eval_get_path(out, v);
+    }
+    case T_GET_PATH: {
+        const Cell path = v;
+        eval_get_path(out, path);
         return;
+    }
     case T_LIT_PATH:
         *out = v;
         out->type = T_PATH;
@@ -138,8 +148,9 @@ static FuncRecord *infix_at(Series *blk, int64_t pos) {
     return nullptr;
 }
 
+// Recursion always passes through do_block, gather_and_call or
+// call_function, which check the stack; this hot path does not.
 void eval_next(Cell *out, Series *blk, int64_t &pos) {
-    check_stack();
     eval_value(out, blk, pos);
     while (pos < blk->length) {
         FuncRecord *op = infix_at(blk, pos);
@@ -257,11 +268,14 @@ static int refinement_position(FuncRecord *rec, int j) {
 }
 
 void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos) {
+    check_stack();
     FuncRecord *rec = fn.u.fn;
     Sym refs[32];
     int nrefs = vm.path_ref_count;
-    std::memcpy(refs, vm.path_refs, sizeof(Sym) * nrefs);
-    vm.path_ref_count = 0;
+    if (nrefs) {
+        std::memcpy(refs, vm.path_refs, sizeof(Sym) * nrefs);
+        vm.path_ref_count = 0;
+    }
 
     if (rec->is_native && nrefs == 0) {
         static const int do_row = row_of("do"), make_row = row_of("make");
