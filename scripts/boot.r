@@ -2021,7 +2021,7 @@ dir?: func compose [
 ]
 
 echo: func [
-    "Names the file that console output is copied to (none stops it); answers the target."
+    "Copies what print, prin and probe write to a file, appending (none stops it); answers the target."
     target [file! none!] "The file, or none"
 ][
     system/ports/echo: target

@@ -8,6 +8,7 @@
 // vm.mold_depth and the objects being molded in vm.mold_stack; MoldStateGuard
 // puts both back on every exit, errors included.
 #include "front/mold.h"
+#include "natives/filepath.h"
 #include "core/context.h"
 #include "core/gc.h"
 #include "eval/natives.h"
@@ -554,9 +555,22 @@ void write_stdout(const void *p, size_t n) {
     std::fflush(stdout);
 }
 
+// The file that `echo` named in system/ports/echo, when there is one.
+const Cell *echo_target() {
+    Cell *sys = context_get_text(vm.global, "system");
+    if (!sys || sys->type != T_OBJECT) return nullptr;
+    Cell *ports = context_get_text(sys->u.ctx, "ports");
+    if (!ports || ports->type != T_OBJECT) return nullptr;
+    Cell *echo = context_get_text(ports->u.ctx, "echo");
+    return echo && echo->type == T_FILE ? echo : nullptr;
+}
+
+// Output of print, prin and probe: standard output, and a copy appended to
+// the echo file when one is set.
 void write_text(const Cell &str) {
     Series *s = str.u.ser.s;
     write_stdout(s->bytes, (size_t)s->length);
+    if (const Cell *echo = echo_target()) write_file_bytes(local_path(*echo), s->bytes, s->length, true);
 }
 
 // print and prin: a block is reduced first, then formed.

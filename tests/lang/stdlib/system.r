@@ -62,3 +62,12 @@ probe reduce [undirize %a/b/ undirize %a undirize "" undirize http://x/]
 probe to-relative-file join what-dir %sub/file.r
 probe to-relative-file %/elsewhere/file.r
 probe modified? %any-file
+
+; echo copies what print, prin and probe write to a file, until echo none
+log: append append copy %/tmp/rovaz-echo- checksum form now/precise %.txt
+echo log
+print "copied" prin "also " probe [1 2]
+echo none
+print "not copied"
+probe read log
+delete log
