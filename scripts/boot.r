@@ -1,7 +1,7 @@
 ; Rovaz 2 boot text: action and native specs, operators, base functions and the system object.
 [
 ;-- Section 1: actions -------------------------------------------------------
-; Each set-word names a native row; the spec below becomes its argument list.
+; Each set-word names a native row; the block after it becomes its argument list.
 [
 add: action [
     "Returns the sum of the two values."
@@ -272,7 +272,7 @@ select: action [
     size [integer!]
 ]
 make: action [
-    "Constructs a value of the datatype (or like the example value) from the spec."
+    "Constructs a value of the datatype (or like the example value) from a spec block."
     type [any-type!] "A datatype or an example value"
     spec [any-type!] "Attributes or contents of the new value"
 ]

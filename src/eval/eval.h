@@ -86,7 +86,7 @@ void parse_spec(FuncRecord *rec, const Cell &spec);
 Cell make_function(const Cell &spec, const Cell &body);
 // Object from a spec block (make object!, construct); parent is the current context.
 Cell make_object_from_spec(Series *spec, int64_t index);
-// Object from a prototype: fields deep-copied and rebound, then the spec applied.
+// Object from a prototype: fields deep-copied and rebound, then a spec block applied.
 Cell make_object_from_proto(Context *proto, Series *spec, int64_t index, bool field_list);
 
 // A port: an object whose context holds the marker field __port.

@@ -246,7 +246,7 @@ static Sym self_sym() {
     return s;
 }
 
-// Appends the spec's top-level set-words, binds the spec, and evaluates it
+// Appends a spec block's top-level set-words, binds the block, and evaluates it
 // with the object's context current.
 static void apply_object_spec(Context *ctx, Series *spec, int64_t index) {
     for (int64_t i = index; i < spec->length; i++) {

@@ -1,4 +1,4 @@
-// The native table: every row in table order, with the spec its arguments
+// The native table: every row in table order, with a spec block its arguments
 // are gathered by until the boot text attaches a fuller one.  A row number is
 // what a native record stores; handlers are found by name in the theme arrays.
 #include "eval/native_table.h"

@@ -694,7 +694,7 @@ void put_spec_word(Series *s, const Cell &w) {
     put(s, sym_text(w.u.word.sym));
 }
 
-// "name -- doc (types)", as much of it as the spec gives.
+// "name -- doc (types)", as much of it as its spec block gives.
 void put_item_line(Series *s, const SpecItem &item, int indent) {
     for (int i = 0; i < indent; i++) put_char(s, '\t');
     put_spec_word(s, item.word);

@@ -46,7 +46,7 @@ static ClockReading read_clock(bool utc, bool precise) {
 // The first refinement present decides the answer: /year /month /day
 // /weekday /yearday /zone /time /date, in that order; none gives the full
 // date with its time and zone.  /precise adds the nanoseconds of the clock.
-// /utc is honoured only when the spec the native was declared with has it
+// /utc is honoured only when the native was declared with a spec block that has it
 // (the boot spec does not), so it is looked up by name.
 static void n_now(Cell *out, Cell *args, int count) {
     auto has = [&](const char *name) { return refinement_set(args, count, name); };

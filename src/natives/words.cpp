@@ -194,7 +194,7 @@ static void n_construct(Cell *out, Cell *args, int) {
     else *out = make_object_from_spec(series_new(SK_VALUE, 1), 0);
 }
 
-// with prototype spec: a copy of the prototype with the spec read as a field list.
+// with prototype spec: a copy of the prototype with a spec block read as a field list.
 static void n_with(Cell *out, Cell *args, int) {
     const Cell proto = args[0], spec = args[1];
     if (proto.type == T_OBJECT && spec.type == T_BLOCK)

@@ -53,7 +53,7 @@ struct PortSpec {
     std::string path;    // at most 2047 from a URL, 2040 from a block or object
     std::string target;  // at most 1023
     bool host_given = false, port_given = false;
-    Cell source;         // the spec value itself
+    Cell source;         // what was given to open
 };
 
 // What one read of a kind produced, before port.cpp shapes it.

@@ -76,7 +76,7 @@ print same? bs to bitset! bs
 probe to image! 5
 img: to image! make object! [size: 3x2] probe img/size
 
-; A type argument that is not a datatype gives the spec back.
+; A type argument that is not a datatype gives its second value back.
 probe reduce [to "abc" 5 to 1 "x" to [] 'w]
 
 ; The to-xxx natives convert like to.

@@ -19,7 +19,7 @@ probe reduce [c/a c/b]
 probe words-of c
 probe words-of construct 5
 
-; with: a copy of the prototype, then the spec as a field list
+; with: a copy of the prototype, then a spec block as a field list
 p: make object! [a: 1 b: [x] n: 0 w: none]
 q: with p [a: 1 + 1 n (2 * 3) w first "skipped"]
 probe reduce [q/a q/n q/w]
