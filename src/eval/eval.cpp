@@ -287,9 +287,13 @@ void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos) {
     if (n > 500) n = 500;
     Cell local[8];
     Cell *args = n <= 8 ? local : (Cell *)gc_alloc(sizeof(Cell) * n);
-    for (int i = 0; i < n; i++) args[i] = cell_clear();
+    int argc = rec->argc < n ? rec->argc : n;
+    for (int i = argc; i < n; i++) args[i] = cell_clear();  // refinement slots: none unless used
 
-    for (int i = 0; i < rec->argc && i < n; i++) read_argument(&args[i], rec->arg_kinds[i], blk, pos);
+    for (int i = 0; i < argc; i++) {
+        if (rec->arg_kinds[i] == ARG_NORMAL && pos < blk->length) eval_next(&args[i], blk, pos);
+        else read_argument(&args[i], rec->arg_kinds[i], blk, pos);
+    }
 
     uint64_t used = 0;  // refinements taken so far (at most 64)
     auto take_refinement = [&](int j, bool by_path) {
