@@ -211,11 +211,6 @@ static void read_argument(Cell *arg, int kind, Series *blk, int64_t &pos) {
     }
 }
 
-static int row_of(const char *name) {
-    int row = find_native(name);
-    return row;
-}
-
 // `do` takes one expression; a function it yields takes its arguments from the block.
 static void gather_do(Cell *out, Series *blk, int64_t &pos, FuncRecord *rec) {
     Cell v;
@@ -224,10 +219,11 @@ static void gather_do(Cell *out, Series *blk, int64_t &pos, FuncRecord *rec) {
         gather_and_call(out, v, blk, pos);
         return;
     }
-    Cell args[8];
-    for (Cell &a : args) a = cell_clear();
-    args[0] = v;
-    call_function(out, rec, args, rec->layout_count < 8 ? rec->layout_count : 1);
+    if (unwinding()) {
+        *out = cell_clear();
+        return;
+    }
+    call_function(out, rec, &v, 1);
 }
 
 // `make` gathers a number of arguments that depends on the type made.
@@ -257,6 +253,10 @@ static void gather_make(Cell *out, Series *blk, int64_t &pos, FuncRecord *rec) {
         if (pos < blk->length) read_argument(&args[2], ARG_NORMAL, blk, pos);
         n = 3;
     }
+    if (unwinding()) {
+        *out = cell_clear();
+        return;
+    }
     call_function(out, rec, args, n);
 }
 
@@ -278,7 +278,7 @@ void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos) {
     }
 
     if (rec->is_native && nrefs == 0) {
-        static const int do_row = row_of("do"), make_row = row_of("make");
+        static const int do_row = find_native("do"), make_row = find_native("make");
         if (rec->native_index == do_row) return gather_do(out, blk, pos, rec);
         if (rec->native_index == make_row) return gather_make(out, blk, pos, rec);
     }
