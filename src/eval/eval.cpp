@@ -17,10 +17,6 @@ Interp vm = [] {
 }();
 
 // ---- words ------------------------------------------------------------------
-Cell *lookup(const Cell &w) {
-    return lookup_word(w.u.word.binding ? w.u.word.binding : vm.current, w.u.word.canon);
-}
-
 // Prints the "** not-defined" diagnostic with the neighbouring values.
 static void not_defined_diagnostic(const Cell &w, Series *blk, int64_t pos) {
     std::fprintf(stderr, "** not-defined '%s' idx=%lld len=%lld root?=%d near:", sym_text(w.u.word.sym),
@@ -55,6 +51,7 @@ static void name_assigned_value(const Cell &w, Cell &v) {
         if (row >= 0) {
             rec->native_index = row;
             rec->handler = native_row_handler(row);
+            rec->fast_op = fast_op_of_row(row);
         }
         rec->name = w.u.word.sym;
     } else if (v.type == T_FUNCTION && v.u.fn && v.u.fn->name < 0) {
@@ -139,6 +136,44 @@ void eval_value(Cell *out, Series *blk, int64_t &pos) {
     }
 }
 
+// Types that evaluate to themselves: everything but words, parens and paths.
+static constexpr uint64_t SELF_EVALUATING =
+    ~((1ull << T_WORD) | (1ull << T_SET_WORD) | (1ull << T_GET_WORD) | (1ull << T_LIT_WORD) | (1ull << T_PAREN) |
+      (1ull << T_PATH) | (1ull << T_SET_PATH) | (1ull << T_GET_PATH) | (1ull << T_LIT_PATH));
+
+// eval_value, with the values that evaluate to themselves taken inline.
+static inline void eval_operand(Cell *out, Series *blk, int64_t &pos) {
+    if (pos < blk->length) {
+        const Cell &v = blk->cells[pos];
+        if ((SELF_EVALUATING >> v.type) & 1) {
+            vm.cur_block = blk;
+            vm.cur_pos = pos++;
+            *out = v;
+            return;
+        }
+    }
+    eval_value(out, blk, pos);
+}
+
+// An operator with integer operands computed inline; false when the operator
+// has no inline form or an operand is not an integer.
+static inline bool fast_infix(Cell *out, const FuncRecord *op, const Cell &a, const Cell &b) {
+    if (!op->fast_op || a.type != T_INTEGER || b.type != T_INTEGER) return false;
+    uint64_t x = (uint64_t)a.u.i, y = (uint64_t)b.u.i;
+    switch (op->fast_op) {
+    case FAST_ADD: *out = make_integer((int64_t)(x + y)); return true;
+    case FAST_SUBTRACT: *out = make_integer((int64_t)(x - y)); return true;
+    case FAST_MULTIPLY: *out = make_integer((int64_t)(x * y)); return true;
+    case FAST_EQUAL: *out = make_logic(a.u.i == b.u.i); return true;
+    case FAST_NOT_EQUAL: *out = make_logic(a.u.i != b.u.i); return true;
+    case FAST_LESSER: *out = make_logic(a.u.i < b.u.i); return true;
+    case FAST_GREATER: *out = make_logic(a.u.i > b.u.i); return true;
+    case FAST_LESSER_OR_EQUAL: *out = make_logic(a.u.i <= b.u.i); return true;
+    case FAST_GREATER_OR_EQUAL: *out = make_logic(a.u.i >= b.u.i); return true;
+    default: return false;
+    }
+}
+
 // The infix native named by the word at pos, or null.
 static FuncRecord *infix_at(Series *blk, int64_t pos) {
     const Cell &w = blk->cells[pos];
@@ -151,15 +186,15 @@ static FuncRecord *infix_at(Series *blk, int64_t pos) {
 // Recursion always passes through do_block, gather_and_call or
 // call_function, which check the stack; this hot path does not.
 void eval_next(Cell *out, Series *blk, int64_t &pos) {
-    eval_value(out, blk, pos);
+    eval_operand(out, blk, pos);
     while (pos < blk->length) {
         FuncRecord *op = infix_at(blk, pos);
         if (!op) return;
         pos++;
         Cell args[2];
         args[0] = *out;
-        eval_value(&args[1], blk, pos);
-        call_function(out, op, args, 2);
+        eval_operand(&args[1], blk, pos);
+        if (!fast_infix(out, op, args[0], args[1])) call_function(out, op, args, 2);
     }
 }
 

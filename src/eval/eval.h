@@ -26,6 +26,7 @@ struct FuncRecord {
     uint8_t passes_return; // spec carries the [throw] attribute: return/exit go on to the caller
     int32_t native_index;  // row of the native table, or -1
     NativeFn handler;      // the row's handler (natives with a row)
+    uint8_t fast_op;       // FastOp: integer operands take an inline path as infix operators
     void *routine;         // routine record (native libraries)
     int32_t argc;          // ordinary arguments
     int32_t refc;          // refinements (/local not counted)
@@ -69,7 +70,9 @@ void call_value(Cell *out, const Cell &fn, Cell *args, int count);
 
 // ---- words ------------------------------------------------------------------
 // Slot of a word: from its binding (or the current context) up the parents; null when missing.
-Cell *lookup(const Cell &word);
+inline Cell *lookup(const Cell &word) {
+    return lookup_word(word.u.word.binding ? word.u.word.binding : vm.current, word.u.word.canon);
+}
 // The value of a word, raising "not-defined" when missing.
 Cell get_word_value(const Cell &word);
 // Assigns as a set-word does (bound: that context only; unbound: up the chain, else global).

@@ -172,11 +172,11 @@ struct FrameSave {
     Context *prev_current;
     FrameSave(Context *c) : ctx(c), count(c->count), prev_current(vm.current) {
         saved = count <= 8 ? local : (Cell *)gc_alloc(sizeof(Cell) * count);
-        std::memcpy(saved, c->values, sizeof(Cell) * count);
+        for (int32_t i = 0; i < count; i++) saved[i] = c->values[i];
     }
     ~FrameSave() {
         context_truncate(ctx, count);
-        std::memcpy(ctx->values, saved, sizeof(Cell) * count);
+        for (int32_t i = 0; i < count; i++) ctx->values[i] = saved[i];
         vm.current = prev_current;
     }
 };

@@ -78,6 +78,19 @@ static void n_not_implemented(Cell *, Cell *, int) {
     raise_error("native-not-implemented", rec && rec->name >= 0 ? sym_text(rec->name) : "?");
 }
 
+uint8_t fast_op_of_row(int row) {
+    static const struct { const char *name; FastOp op; } ops[] = {
+        {"add", FAST_ADD},       {"subtract", FAST_SUBTRACT},   {"multiply", FAST_MULTIPLY},
+        {"equal?", FAST_EQUAL},  {"not-equal?", FAST_NOT_EQUAL}, {"lesser?", FAST_LESSER},
+        {"greater?", FAST_GREATER}, {"lesser-or-equal?", FAST_LESSER_OR_EQUAL},
+        {"greater-or-equal?", FAST_GREATER_OR_EQUAL},
+    };
+    const char *name = native_row_name(row);
+    for (auto &o : ops)
+        if (!std::strcmp(o.name, name)) return o.op;
+    return FAST_NONE;
+}
+
 FuncRecord *make_native_from_row(const char *name) {
     FuncRecord *rec = new_func_record();
     rec->is_native = 1;
@@ -85,6 +98,7 @@ FuncRecord *make_native_from_row(const char *name) {
     rec->native_index = find_native(name);
     if (rec->native_index >= 0) {
         rec->handler = native_row_handler(rec->native_index);
+        rec->fast_op = fast_op_of_row(rec->native_index);
         if (!rec->handler) rec->handler = n_not_implemented;
         rec->spec = load_text(native_table[rec->native_index].spec, nullptr);
     } else {
