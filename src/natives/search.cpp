@@ -417,8 +417,32 @@ static void n_sort(Cell *out, Cell *args, int count) {
     std::memcpy((void *)snap, s->cells + start, sizeof(Cell) * records * size);
     std::vector<int64_t> order(records);
     for (int64_t i = 0; i < records; i++) order[i] = i;
+    // Text keys without a comparator: the first eight (folded) bytes of each
+    // key, packed big-endian, decide most comparisons without touching the
+    // texts; equal prefixes fall back to the full comparison.  Zero padding
+    // agrees with it, since a shorter text sorts first.
+    std::vector<uint64_t> prefix;
+    if (!cmp && !sort_state.all) {
+        prefix.resize(records);
+        const int key_type = snap[key].type;
+        for (int64_t i = 0; i < records; i++) {
+            const Cell &k = snap[i * size + key];
+            if (k.type != key_type || (!is_string_type(k.type) && k.type != T_BINARY)) {
+                prefix.clear();
+                break;
+            }
+            const uint8_t *p = cell_bytes(k);
+            int64_t n = std::min<int64_t>(cell_len(k), 8);
+            uint64_t v = 0;
+            for (int64_t j = 0; j < 8; j++)
+                v = (v << 8) | (j < n ? (sort_state.case_sensitive ? p[j] : fold_byte(p[j])) : 0);
+            prefix[i] = v;
+        }
+    }
     merge_sort(order, [&](int64_t x, int64_t y) {
-        int c = sort_compare(snap[x * size + key], snap[y * size + key]);
+        int c;
+        if (!prefix.empty() && prefix[x] != prefix[y]) c = prefix[x] < prefix[y] ? -1 : 1;
+        else c = sort_compare(snap[x * size + key], snap[y * size + key]);
         return reverse ? c < 0 : c > 0;
     });
     // The comparator may have shrunk the series: write back what still fits.

@@ -71,3 +71,16 @@ foreach a vals [foreach b vals [
     ]
 ]]
 print [calls "calls," errors "errors"]
+
+; Text keys: the packed-prefix path orders exactly as the full comparison
+; (a comparator function takes the full path), with and without /case.
+x: 777 b: copy []
+loop 2000 [x: x * 1103515245 + 12345 // 2147483648 append b form x // 100000]
+append b ["ab" "AB" "Ab" "abc" "a" "" "zzzzzzzzzz" "zzzzzzzzz" "ZZZZZZZZZZa" "abcdefgh" "abcdefgH" "abcdefghi"]
+full: func [p q] [either (lowercase copy p) = (lowercase copy q) [0] [either (lowercase copy p) < (lowercase copy q) [-1] [1]]]
+a1: sort copy b a2: sort/compare copy b :full
+ok: true repeat i length? a1 [if not same? a1/:i a2/:i [ok: false]]
+print ["prefix order, case ignored:" ok]
+a1: sort/case copy b a2: sort/compare copy b func [p q] [either p == q [0] [either p < q [-1] [1]]]
+ok: true repeat i length? a1 [if not same? a1/:i a2/:i [ok: false]]
+print ["prefix order, /case:" ok]
