@@ -564,7 +564,7 @@ static void n_unique(Cell *out, Cell *args, int) {
     const Cell set = args[0];
     *out = set;
     if (set.type != T_BLOCK) return;
-    Cell res = make_block(cell_len(set));
+    Cell res = make_block(std::min<int64_t>(cell_len(set), 64));  // grows with the distinct values
     ElementIndex seen(res.u.ser.s);
     auto equal = [](const Cell &e, const Cell &v) { return equal_values(e, v, false); };
     for (int64_t i = cell_index(set); i < set.u.ser.s->length; i++) {
