@@ -117,15 +117,23 @@ void put_clock(Series *out, int64_t secs, int32_t nanos, bool always_seconds) {
     }
 }
 
+// The sign and the magnitude come from seconds and nanoseconds together, so
+// that -0.5 seconds (0 seconds, -500000000 nanoseconds) keeps its sign and
+// its fraction.
 void mold_time(const Cell &v, Series *out) {
-    int64_t secs = v.u.time.secs;
-    if (secs < 0) put_char(out, '-');
-    if (secs == 0 && v.nanos == 0) {
+    int64_t secs = v.u.time.secs, nanos = v.nanos;
+    secs += nanos / 1000000000;
+    nanos %= 1000000000;
+    if (secs > 0 && nanos < 0) secs -= 1, nanos += 1000000000;
+    if (secs < 0 && nanos > 0) secs += 1, nanos -= 1000000000;
+    if (secs == 0 && nanos == 0) {
         put(out, "0:00");
         return;
     }
+    if (secs < 0 || nanos < 0) put_char(out, '-');
     int64_t abs_secs = secs < 0 ? -secs : secs;
-    put_clock(out, abs_secs, v.nanos, abs_secs % 60 != 0);
+    int32_t abs_nanos = (int32_t)(nanos < 0 ? -nanos : nanos);
+    put_clock(out, abs_secs, abs_nanos, abs_secs % 60 != 0);
 }
 
 const char *const MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

@@ -193,8 +193,9 @@ static bool char_with(Cell *out, const Cell &l, const Cell &r, int op) {
 }
 
 // ---- times --------------------------------------------------------------------------------
-// Seconds and nanoseconds are separate fields; addition and subtraction work
-// on each without carrying between them.
+// Seconds and nanoseconds are separate fields.  Sums and differences of two
+// times carry between them, so that both parts of the result share one sign
+// (1.9 - 0.95 seconds is 0.95 seconds, not 1 second and -50 milliseconds).
 
 static int64_t total_nanos(const Cell &t) {
     return wrap_add(wrap_mul(t.u.time.secs, NANOS_PER_SECOND), t.nanos);
@@ -207,10 +208,10 @@ static Cell time_from_nanos(int64_t v) {
 static bool time_with_time(Cell *out, const Cell &l, const Cell &r, int op) {
     switch (op) {
     case ARITH_ADD:
-        *out = make_time(wrap_add(l.u.time.secs, r.u.time.secs), (int32_t)((uint32_t)l.nanos + (uint32_t)r.nanos));
+        *out = time_from_nanos(wrap_add(total_nanos(l), total_nanos(r)));
         return true;
     case ARITH_SUBTRACT:
-        *out = make_time(wrap_sub(l.u.time.secs, r.u.time.secs), (int32_t)((uint32_t)l.nanos - (uint32_t)r.nanos));
+        *out = time_from_nanos(wrap_sub(total_nanos(l), total_nanos(r)));
         return true;
     case ARITH_DIVIDE: {
         int64_t b = total_nanos(r);

@@ -127,3 +127,6 @@ probe reduce [t p d]
 ; A chain without precedence, left to right.
 probe 1 + 2 * 3
 probe 10 - 2 - 3
+
+; Times carry between seconds and nanoseconds, and mold with their sign and fraction.
+probe reduce [0:00:01.9 - 0:00:00.95  0:00:00.5 - 0:00:01  0:00:00.75 + 0:00:00.5  -0:00:00.5  -0:00:01.5]
