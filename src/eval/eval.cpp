@@ -164,6 +164,16 @@ static inline bool fast_infix(Cell *out, const FuncRecord *op, const Cell &a, co
     case FAST_ADD: *out = make_integer((int64_t)(x + y)); return true;
     case FAST_SUBTRACT: *out = make_integer((int64_t)(x - y)); return true;
     case FAST_MULTIPLY: *out = make_integer((int64_t)(x * y)); return true;
+    // Division and remainder only where the answer is an exact integer;
+    // zero divisors and inexact quotients go to the handler.
+    case FAST_DIVIDE:
+        if (b.u.i == 0 || b.u.i == -1 || a.u.i % b.u.i != 0) return false;
+        *out = make_integer(a.u.i / b.u.i);
+        return true;
+    case FAST_REMAINDER:
+        if (b.u.i == 0 || b.u.i == -1) return false;
+        *out = make_integer(a.u.i % b.u.i);
+        return true;
     case FAST_EQUAL: *out = make_logic(a.u.i == b.u.i); return true;
     case FAST_NOT_EQUAL: *out = make_logic(a.u.i != b.u.i); return true;
     case FAST_LESSER: *out = make_logic(a.u.i < b.u.i); return true;

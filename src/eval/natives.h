@@ -46,8 +46,9 @@ extern const NativeRow port_natives[];      // ports/port_natives.cpp: open clos
 int find_native(const char *name);            // row number or -1
 // Operators whose integer-with-integer case the evaluator computes inline
 // (the same answers as their handlers, without the call).
-enum FastOp : uint8_t { FAST_NONE, FAST_ADD, FAST_SUBTRACT, FAST_MULTIPLY, FAST_EQUAL, FAST_NOT_EQUAL,
-                        FAST_LESSER, FAST_GREATER, FAST_LESSER_OR_EQUAL, FAST_GREATER_OR_EQUAL };
+enum FastOp : uint8_t { FAST_NONE, FAST_ADD, FAST_SUBTRACT, FAST_MULTIPLY, FAST_DIVIDE, FAST_REMAINDER,
+                        FAST_EQUAL, FAST_NOT_EQUAL, FAST_LESSER, FAST_GREATER, FAST_LESSER_OR_EQUAL,
+                        FAST_GREATER_OR_EQUAL };
 uint8_t fast_op_of_row(int row);
 const char *native_row_name(int row);
 NativeFn native_row_handler(int row);

@@ -81,6 +81,7 @@ static void n_not_implemented(Cell *, Cell *, int) {
 uint8_t fast_op_of_row(int row) {
     static const struct { const char *name; FastOp op; } ops[] = {
         {"add", FAST_ADD},       {"subtract", FAST_SUBTRACT},   {"multiply", FAST_MULTIPLY},
+        {"divide", FAST_DIVIDE}, {"remainder", FAST_REMAINDER},
         {"equal?", FAST_EQUAL},  {"not-equal?", FAST_NOT_EQUAL}, {"lesser?", FAST_LESSER},
         {"greater?", FAST_GREATER}, {"lesser-or-equal?", FAST_LESSER_OR_EQUAL},
         {"greater-or-equal?", FAST_GREATER_OR_EQUAL},
