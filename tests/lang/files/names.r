@@ -1,14 +1,7 @@
 ; The file-name natives: pure text work, no file system (clean-path of a
 ; relative name reads the working directory only).
 
-show: func [code /local r] [
-    either error? set/any 'r try code [
-        print [mold code "!!" get in disarm r 'id]
-    ] [
-        print [mold code "==" mold :r]
-    ]
-]
-cases: func [blk] [foreach code blk [show code]]
+do %../../lib/cases.r
 
 print "-- to-local-file and to-rovaz-file keep the / separator"
 cases [

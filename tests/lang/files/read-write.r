@@ -2,14 +2,7 @@
 ; binaries byte for byte, lines, parts, appending, directories, failures.
 
 ; Each case prints its code and its result molded, or the id of its error.
-show: func [code /local r] [
-    either error? set/any 'r try code [
-        print [mold code "!!" get in disarm r 'id]
-    ] [
-        print [mold code "==" mold :r]
-    ]
-]
-cases: func [blk] [foreach code blk [show code]]
+do %../../lib/cases.r
 
 dir: append append copy %/tmp/rovaz-read-write- checksum form now/precise %/
 make-dir dir

@@ -2,14 +2,7 @@
 ; (PNG written by save and read back; JPEG, GIF, BMP and WAV bytes built
 ; here), with the decoder's transparency rule and the size-sniffing fallback.
 
-show: func [code /local r] [
-    either error? set/any 'r try code [
-        print [mold code "!!" get in disarm r 'id]
-    ] [
-        print [mold code "==" mold :r]
-    ]
-]
-cases: func [blk] [foreach code blk [show code]]
+do %../../lib/cases.r
 ; An image by its size and the pixels of its first row.
 pixels: func [img /local row] [
     row: copy []

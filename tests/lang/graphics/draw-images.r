@@ -1,14 +1,5 @@
 ROVAZ [title: "draw: images and gradients"]
-palette: [0.0.0.0 "." 255.255.255.0 "#" 255.0.0.0 "r" 0.0.255.0 "b" 0.255.0.0 "g"]
-show: func [img /local w line] [
-    w: img/size/x
-    repeat y img/size/y [
-        line: copy ""
-        repeat x w [append line any [select palette pick img y - 1 * w + x "?"]]
-        print line
-    ]
-    print ""
-]
+do %../../lib/pixels.r
 src: make image! [2x2 255.0.0 200]
 src/2: 0.0.255.0
 ; the copy is opaque, scaled by nearest neighbour, and follows the scale

@@ -1,14 +1,5 @@
 ROVAZ [title: "draw: aliased shapes, fills and text"]
-palette: [0.0.0.0 "." 255.255.255.0 "#" 255.0.0.0 "r" 0.0.255.0 "b" 0.255.0.0 "g"]
-show: func [img /local w line] [
-    w: img/size/x
-    repeat y img/size/y [
-        line: copy ""
-        repeat x w [append line any [select palette pick img y - 1 * w + x "?"]]
-        print line
-    ]
-    print ""
-]
+do %../../lib/pixels.r
 ; box: filled rows under the half-open rule, then the outline in the pen
 show draw 7x6 [fill-pen 0.0.255 line-width 0 box 1x1 5x4]
 show draw 7x6 [fill-pen 0.0.255 pen 255.0.0 box 5x4 1x1 box]

@@ -1,14 +1,5 @@
 ROVAZ [title: "draw: transform, clip, pen and pattern state"]
-palette: [0.0.0.0 "." 255.255.255.0 "#" 255.0.0.0 "r" 0.0.255.0 "b" 0.255.0.0 "g"]
-show: func [img /local w line] [
-    w: img/size/x
-    repeat y img/size/y [
-        line: copy ""
-        repeat x w [append line any [select palette pick img y - 1 * w + x "?"]]
-        print line
-    ]
-    print ""
-]
+do %../../lib/pixels.r
 ; push and pop keep the transform; decimals are truncated (scale 0.5 is 0)
 show draw 8x5 [push translate 4x2 pop box 0x0 2x2]
 show draw 8x5 [translate 4x2 scale 1.9 box 0x0 2x2]

@@ -5,14 +5,7 @@
 ; Every case prints its code and its molded result, or an error by its id.
 ; Codes refer to the temporary files through words, so the output does not
 ; depend on their (random) names.
-show: func [code /local r] [
-    if error? set/any 'r try code [
-        print [mold code "!!" get in disarm r 'id]
-        exit
-    ]
-    print [mold code "==" mold :r]
-]
-cases: func [blk] [foreach code blk [show code]]
+do %../../lib/cases.r
 
 base: append copy %/tmp/rovaz-ports- random 1000000000
 f: append copy base %-data.txt

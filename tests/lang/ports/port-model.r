@@ -5,14 +5,7 @@
 ; natives every port answers (query, get-modes, set-modes, first, port?,
 ; type?) and how ports mold and form.
 
-show: func [code /local r] [
-    if error? set/any 'r try code [
-        print [mold code "!!" get in disarm r 'id]
-        exit
-    ]
-    print [mold code "==" mold :r]
-]
-cases: func [blk] [foreach code blk [show code]]
+do %../../lib/cases.r
 ; A port by its scheme, any other object by its words.
 describe: func [v] [
     either port? :v [reduce ['port v/scheme]] [either object? :v [words-of v] [:v]]

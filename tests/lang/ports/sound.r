@@ -3,14 +3,7 @@
 ; state; data that is not understood changes nothing; close clears state.
 ; The WAV fixtures are built here from binary literals.
 
-show: func [code /local r] [
-    if error? set/any 'r try code [
-        print [mold code "!!" get in disarm r 'id]
-        exit
-    ]
-    print [mold code "==" mold :r]
-]
-cases: func [blk] [foreach code blk [show code]]
+do %../../lib/cases.r
 
 ; n as count little-endian bytes.
 le: func [n count /local b] [

@@ -2,15 +2,7 @@
 ; between?, range, count-of, index-of, flatten, filter, fold, today,
 ; day-name, month-name, date-stamp, delta-time.
 
-show: func [code /local text r] [
-    text: mold code
-    either error? set/any 'r try code [
-        print [text "!!" get in disarm r 'id]
-    ][
-        print [text "==" mold :r]
-    ]
-]
-cases: func [blk] [foreach code blk [show code]]
+do %../../lib/cases.r
 
 print "-- numbers"
 cases [

@@ -1,15 +1,7 @@
 ; Mezzanine text functions: lines, splitting and joining, affixes, padding,
 ; format / printf, reword, url-encode, dump-obj, what.
 
-show: func [code /local text r] [
-    text: mold code
-    either error? set/any 'r try code [
-        print [text "!!" get in disarm r 'id]
-    ][
-        print [text "==" mold :r]
-    ]
-]
-cases: func [blk] [foreach code blk [show code]]
+do %../../lib/cases.r
 
 print "-- lines and line ends"
 cases [

@@ -4,15 +4,7 @@
 
 ; Each case prints its code (as written, before it runs) and its result
 ; molded, or the id of its error.
-show: func [code /local text r] [
-    text: mold code
-    either error? set/any 'r try code [
-        print [text "!!" get in disarm r 'id]
-    ][
-        print [text "==" mold :r]
-    ]
-]
-cases: func [blk] [foreach code blk [show code]]
+do %../../lib/cases.r
 
 print "-- append answers the head; blocks splice unless /only; text is run together"
 cases [
