@@ -1,20 +1,7 @@
 ; Navigation and element access: positions per datatype, clamping, values
 ; left past their tail, ordinals, pick and poke.
 
-; Each case prints its code and result: a series as its whole text and its
-; position (text @ index), anything else molded, an error by its id.
-show: func [code /local r] [
-    if error? set/any 'r try code [
-        print [mold code "!!" get in disarm r 'id]
-        exit
-    ]
-    either any [string? :r block? :r binary? :r paren? :r file? :r tag? :r image? :r] [
-        print [mold code "==" mold head :r "@" index? :r]
-    ] [
-        print [mold code "==" mold :r]
-    ]
-]
-cases: func [blk] [foreach code blk [show code]]
+do %../../lib/positions.r
 
 print "-- navigation"
 s: "abcde"

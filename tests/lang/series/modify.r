@@ -2,20 +2,7 @@
 ; /deep, newline flags, values past their tail and series changed with
 ; themselves.
 
-; Each case prints its code and result: a series as its whole text and its
-; position (text @ index), anything else molded, an error by its id.
-show: func [code /local r] [
-    if error? set/any 'r try code [
-        print [mold code "!!" get in disarm r 'id]
-        exit
-    ]
-    either any [string? :r block? :r binary? :r paren? :r file? :r tag? :r] [
-        print [mold code "==" mold head :r "@" index? :r]
-    ] [
-        print [mold code "==" mold :r]
-    ]
-]
-cases: func [blk] [foreach code blk [show code]]
+do %../../lib/positions.r
 
 print "-- insert into blocks: splice, /only, parens, /dup, /part ignored"
 cases [

@@ -134,15 +134,7 @@ cases [
 ]
 
 print "-- every datatype in every argument"
-samples: reduce [
-    none true 0 -1 2.5 #"a" 1.2.3 3x4 "" "str" tail "str" #{} #{0102} [] [a "b"]
-    first [w:] first [:w] first ['w] first [/r] first [(1)] first [a/b] first [a/b:]
-    first [:a/b] first ['a/b] %f http://x a@b #iss <t> $1 10:00 1-Jan-2000
-    make object! [a: 1] :print func [x] [x] integer! try [1 / 0]
-    make image! 2x2 make bitset! "ab"
-]
-gone: copy "abcdef" t: skip gone 4 clear gone
-append samples t
+do %../../lib/samples.r
 probes: [
     [trim :x] [trim/head/tail :x] [trim/auto :x] [trim/lines :x] [trim/all :x]
     [trim/with copy " a b " :x] [uppercase :x] [lowercase/part :x 2]
