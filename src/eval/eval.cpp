@@ -52,6 +52,7 @@ static void name_assigned_value(const Cell &w, Cell &v) {
             rec->native_index = row;
             rec->handler = native_row_handler(row);
             rec->fast_op = fast_op_of_row(row);
+            rec->special = special_of_row(row, rec);
         }
         rec->name = w.u.word.sym;
     } else if (v.type == T_FUNCTION && v.u.fn && v.u.fn->name < 0) {
@@ -141,7 +142,10 @@ static constexpr uint64_t SELF_EVALUATING =
     ~((1ull << T_WORD) | (1ull << T_SET_WORD) | (1ull << T_GET_WORD) | (1ull << T_LIT_WORD) | (1ull << T_PAREN) |
       (1ull << T_PATH) | (1ull << T_SET_PATH) | (1ull << T_GET_PATH) | (1ull << T_LIT_PATH));
 
-// eval_value, with the values that evaluate to themselves taken inline.
+static void call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos);
+
+// eval_value, with the common cases taken inline: values that evaluate to
+// themselves, and words that name a value or a function.
 static inline void eval_operand(Cell *out, Series *blk, int64_t &pos) {
     if (pos < blk->length) {
         const Cell &v = blk->cells[pos];
@@ -150,6 +154,15 @@ static inline void eval_operand(Cell *out, Series *blk, int64_t &pos) {
             vm.cur_pos = pos++;
             *out = v;
             return;
+        }
+        if (v.type == T_WORD) {
+            if (Cell *slot = lookup(v)) {
+                vm.cur_block = blk;
+                vm.cur_pos = pos++;
+                if (is_function_type(slot->type)) call_gathered(out, slot->u.fn, blk, pos);
+                else *out = *slot;
+                return;
+            }
         }
     }
     eval_value(out, blk, pos);
@@ -185,7 +198,7 @@ static inline bool fast_infix(Cell *out, const FuncRecord *op, const Cell &a, co
 }
 
 // The infix native named by the word at pos, or null.
-static FuncRecord *infix_at(Series *blk, int64_t pos) {
+static inline FuncRecord *infix_at(Series *blk, int64_t pos) {
     const Cell &w = blk->cells[pos];
     if (w.type != T_WORD) return nullptr;
     Cell *slot = lookup_word(vm.current, w.u.word.canon);
@@ -193,7 +206,7 @@ static FuncRecord *infix_at(Series *blk, int64_t pos) {
     return nullptr;
 }
 
-// Recursion always passes through do_block, gather_and_call or
+// Recursion always passes through do_block, call_gathered or
 // call_function, which check the stack; this hot path does not.
 void eval_next(Cell *out, Series *blk, int64_t &pos) {
     eval_operand(out, blk, pos);
@@ -208,12 +221,21 @@ void eval_next(Cell *out, Series *blk, int64_t &pos) {
     }
 }
 
-void do_block(Cell *out, Series *blk, int64_t start, Context *ctx) {
-    check_stack();
-    CurrentContextGuard guard(ctx);
+// The expressions of blk from start, in the current context.
+static inline void run_block(Cell *out, Series *blk, int64_t start) {
     *out = cell_unset();
     int64_t pos = start;
     while (pos < blk->length && !unwinding()) eval_next(out, blk, pos);
+}
+
+void do_block(Cell *out, Series *blk, int64_t start, Context *ctx) {
+    check_stack();
+    if (ctx == vm.current) {
+        run_block(out, blk, start);
+        return;
+    }
+    CurrentContextGuard guard(ctx);
+    run_block(out, blk, start);
 }
 
 void do_block_value(Cell *out, const Cell &blk) { do_block(out, blk.u.ser.s, 0, vm.current); }
@@ -312,60 +334,51 @@ static int refinement_position(FuncRecord *rec, int j) {
     return p;
 }
 
-void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos) {
-    check_stack();
-    FuncRecord *rec = fn.u.fn;
-    Sym refs[32];
-    int nrefs = vm.path_ref_count;
-    if (nrefs) {
-        std::memcpy(refs, vm.path_refs, sizeof(Sym) * nrefs);
-        vm.path_ref_count = 0;
-    }
-
-    if (rec->is_native && nrefs == 0) {
-        static const int do_row = find_native("do"), make_row = find_native("make");
-        if (rec->native_index == do_row) return gather_do(out, blk, pos, rec);
-        if (rec->native_index == make_row) return gather_make(out, blk, pos, rec);
-    }
-
+// Gathers the arguments of rec at pos, the first `have` of them given in
+// pre, and calls it.  refs are the refinements named by a calling path.
+static void gather_from(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos, const Sym *refs, int nrefs,
+                        const Cell *pre, int have) {
     int n = rec->layout_count;
     if (n > 500) n = 500;
     Cell local[8];
     Cell *args = n <= 8 ? local : (Cell *)gc_alloc(sizeof(Cell) * n);
     int argc = rec->argc < n ? rec->argc : n;
+    for (int i = 0; i < have && i < argc; i++) args[i] = pre[i];
     for (int i = argc; i < n; i++) args[i] = cell_clear();  // refinement slots: none unless used
 
-    for (int i = 0; i < argc; i++) {
+    for (int i = have; i < argc; i++) {
         if (rec->arg_kinds[i] == ARG_NORMAL && pos < blk->length) eval_next(&args[i], blk, pos);
         else read_argument(&args[i], rec->arg_kinds[i], blk, pos);
     }
 
-    uint64_t used = 0;  // refinements taken so far (at most 64)
-    auto take_refinement = [&](int j, bool by_path) {
-        used |= 1ull << j;
-        int p = refinement_position(rec, j);
-        if (p < n) args[p] = make_logic(true);
-        int first = 0;
-        for (int k = 0; k < j; k++) first += rec->ref_argc[k];
-        for (int a = 0; a < rec->ref_argc[j]; a++) {
-            Cell v;
-            read_argument(&v, by_path ? (int)ARG_NORMAL : (int)rec->refarg_kinds[first + a], blk, pos);
-            if (p + 1 + a < n) args[p + 1 + a] = v;
-        }
-    };
-    for (int r = 0; r < nrefs; r++)
-        for (int j = 0; j < rec->refc; j++)
-            if (rec->ref_names[j] == refs[r] && !(used & (1ull << j))) {
-                take_refinement(j, true);
-                break;
+    if (rec->refc) {
+        uint64_t used = 0;  // refinements taken so far (at most 64)
+        auto take_refinement = [&](int j, bool by_path) {
+            used |= 1ull << j;
+            int p = refinement_position(rec, j);
+            if (p < n) args[p] = make_logic(true);
+            int first = 0;
+            for (int k = 0; k < j; k++) first += rec->ref_argc[k];
+            for (int a = 0; a < rec->ref_argc[j]; a++) {
+                Cell v;
+                read_argument(&v, by_path ? (int)ARG_NORMAL : (int)rec->refarg_kinds[first + a], blk, pos);
+                if (p + 1 + a < n) args[p + 1 + a] = v;
             }
-    while (pos < blk->length && blk->cells[pos].type == T_REFINEMENT) {
-        Sym s = blk->cells[pos].u.word.sym;
-        int j = 0;
-        while (j < rec->refc && !(rec->ref_names[j] == s && !(used & (1ull << j)))) j++;
-        if (j == rec->refc) break;
-        pos++;
-        take_refinement(j, false);
+        };
+        for (int r = 0; r < nrefs; r++)
+            for (int j = 0; j < rec->refc; j++)
+                if (rec->ref_names[j] == refs[r] && !(used & (1ull << j))) {
+                    take_refinement(j, true);
+                    break;
+                }
+        while (pos < blk->length && blk->cells[pos].type == T_REFINEMENT) {
+            Sym s = blk->cells[pos].u.word.sym;
+            int j = 0;
+            while (j < rec->refc && !(rec->ref_names[j] == s && !(used & (1ull << j)))) j++;
+            if (j == rec->refc) break;
+            pos++;
+            take_refinement(j, false);
+        }
     }
     // A break, return or exit inside an argument ends the expression: the
     // function is not called with a half-gathered argument list.
@@ -375,6 +388,51 @@ void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos) {
     }
     call_function(out, rec, args, n);
 }
+
+// if, either and unless followed by literal blocks: the condition is
+// evaluated, and the chosen block runs directly.  Anything else (a block
+// given by a word or an expression, a refinement after the blocks) goes
+// through ordinary gathering with the condition already evaluated.
+static void call_conditional(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos) {
+    Cell cond;
+    if (pos < blk->length) eval_next(&cond, blk, pos);
+    else cond = cell_unset();
+    int blocks = rec->special == SPECIAL_EITHER ? 2 : 1;
+    int64_t len = blk->length;
+    if (pos + blocks > len || blk->cells[pos].type != T_BLOCK ||
+        (blocks == 2 && blk->cells[pos + 1].type != T_BLOCK) ||
+        (pos + blocks < len && blk->cells[pos + blocks].type == T_REFINEMENT))
+        return gather_from(out, rec, blk, pos, nullptr, 0, &cond, 1);
+    bool truth = is_true(cond);
+    int pick = rec->special == SPECIAL_EITHER ? (truth ? 0 : 1)
+               : rec->special == SPECIAL_IF   ? (truth ? 0 : -1)
+                                              : (truth ? -1 : 0);
+    Cell chosen = pick >= 0 ? blk->cells[pos + pick] : cell_clear();
+    pos += blocks;
+    if (unwinding() || pick < 0) {
+        *out = cell_clear();
+        return;
+    }
+    do_block(out, chosen.u.ser.s, chosen.u.ser.index, vm.current);
+}
+
+static void call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos) {
+    check_stack();
+    Sym refs[32];
+    int nrefs = vm.path_ref_count;
+    if (nrefs) {
+        std::memcpy(refs, vm.path_refs, sizeof(Sym) * nrefs);
+        vm.path_ref_count = 0;
+    } else if (rec->is_native) {
+        if (rec->special) return call_conditional(out, rec, blk, pos);
+        static const int do_row = find_native("do"), make_row = find_native("make");
+        if (rec->native_index == do_row) return gather_do(out, blk, pos, rec);
+        if (rec->native_index == make_row) return gather_make(out, blk, pos, rec);
+    }
+    gather_from(out, rec, blk, pos, refs, nrefs, nullptr, 0);
+}
+
+void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos) { call_gathered(out, fn.u.fn, blk, pos); }
 
 // ---- reduce / compose -----------------------------------------------------------
 Cell reduce_block(const Cell &blk) {

@@ -27,6 +27,8 @@ struct FuncRecord {
     int32_t native_index;  // row of the native table, or -1
     NativeFn handler;      // the row's handler (natives with a row)
     uint8_t fast_op;       // FastOp: integer operands take an inline path as infix operators
+    uint8_t special;       // SpecialForm: a conditional the evaluator runs without gathering its blocks
+    uint8_t plain_layout;  // functions: argument i goes to context slot i, nothing else to place
     void *routine;         // routine record (native libraries)
     int32_t argc;          // ordinary arguments
     int32_t refc;          // refinements (/local not counted)

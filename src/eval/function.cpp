@@ -123,6 +123,9 @@ static void compute_layout(FuncRecord *rec) {
         for (int a = 0; a < rec->ref_argc[j]; a++)
             rec->layout_slot[p++] = context_find_index(ctx, sym_canon(rec->refarg_names[ra++]));
     }
+    rec->plain_layout = 1;
+    for (int i = 0; i < rec->layout_count; i++)
+        if (rec->layout_slot[i] != i) rec->plain_layout = 0;
 }
 
 static void build_function_context(FuncRecord *rec) {
@@ -167,16 +170,16 @@ Cell make_function(const Cell &spec, const Cell &body) {
 struct FrameSave {
     Context *ctx;
     int32_t count;
-    Cell local[8];
     Cell *saved;
     Context *prev_current;
+    Cell local[8];
     FrameSave(Context *c) : ctx(c), count(c->count), prev_current(vm.current) {
         saved = count <= 8 ? local : (Cell *)gc_alloc(sizeof(Cell) * count);
-        for (int32_t i = 0; i < count; i++) saved[i] = c->values[i];
+        std::memcpy((void *)saved, (const void *)c->values, sizeof(Cell) * count);
     }
     ~FrameSave() {
-        context_truncate(ctx, count);
-        for (int32_t i = 0; i < count; i++) ctx->values[i] = saved[i];
+        if (ctx->count != count) context_truncate(ctx, count);
+        std::memcpy((void *)ctx->values, (const void *)saved, sizeof(Cell) * count);
         vm.current = prev_current;
     }
 };
@@ -204,13 +207,23 @@ void call_function(Cell *out, FuncRecord *rec, Cell *args, int count) {
     FrameSave frame(ctx);
     // Every activation starts with its own slots: arguments from the call,
     // everything else (refinements not used, locals) none.
-    for (int32_t i = 0; i < frame.count; i++) ctx->values[i] = cell_clear();
-    for (int i = 0; i < rec->layout_count && i < count; i++) {
-        int32_t slot = rec->layout_slot[i];
-        if (slot >= 0) ctx->values[slot] = args[i];
+    int placed = 0;
+    if (rec->plain_layout) {
+        placed = count < rec->layout_count ? count : rec->layout_count;
+        if (placed > frame.count) placed = frame.count;
+        std::memcpy((void *)ctx->values, (const void *)args, sizeof(Cell) * placed);
     }
+    std::memset((void *)(ctx->values + placed), 0, sizeof(Cell) * (frame.count - placed));
+    if (!rec->plain_layout)
+        for (int i = 0; i < rec->layout_count && i < count; i++) {
+            int32_t slot = rec->layout_slot[i];
+            if (slot >= 0) ctx->values[slot] = args[i];
+        }
     Cell result;
-    do_block(&result, rec->body.u.ser.s, 0, ctx);
+    vm.current = ctx;  // the frame puts the caller's context back
+    Series *body = rec->body.u.ser.s;
+    result = cell_unset();
+    for (int64_t pos = 0; pos < body->length && !unwinding();) eval_next(&result, body, pos);
     if (vm.unwind == UNWIND_RETURN && !rec->passes_return) {
         vm.unwind = UNWIND_NONE;
         *out = vm.return_slot;

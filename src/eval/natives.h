@@ -50,6 +50,11 @@ enum FastOp : uint8_t { FAST_NONE, FAST_ADD, FAST_SUBTRACT, FAST_MULTIPLY, FAST_
                         FAST_EQUAL, FAST_NOT_EQUAL, FAST_LESSER, FAST_GREATER, FAST_LESSER_OR_EQUAL,
                         FAST_GREATER_OR_EQUAL };
 uint8_t fast_op_of_row(int row);
+// Conditionals whose literal blocks the evaluator picks and runs itself (the
+// same answers as their handlers, without gathering the blocks as arguments).
+enum SpecialForm : uint8_t { SPECIAL_NONE, SPECIAL_IF, SPECIAL_EITHER, SPECIAL_UNLESS };
+// The row's special form, when rec's spec gathers what that form expects.
+uint8_t special_of_row(int row, const FuncRecord *rec);
 const char *native_row_name(int row);
 NativeFn native_row_handler(int row);
 // A native! record for the row named name, its spec loaded from the row's spec text.

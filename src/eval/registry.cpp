@@ -92,6 +92,19 @@ uint8_t fast_op_of_row(int row) {
     return FAST_NONE;
 }
 
+uint8_t special_of_row(int row, const FuncRecord *rec) {
+    const char *name = native_row_name(row);
+    uint8_t form = !std::strcmp(name, "either") ? SPECIAL_EITHER
+                   : !std::strcmp(name, "if")   ? SPECIAL_IF
+                   : !std::strcmp(name, "unless") ? SPECIAL_UNLESS
+                                                  : SPECIAL_NONE;
+    int blocks = form == SPECIAL_EITHER ? 2 : 1;
+    if (form == SPECIAL_NONE || rec->argc != 1 + blocks) return SPECIAL_NONE;
+    for (int i = 0; i < rec->argc; i++)
+        if (rec->arg_kinds[i] != ARG_NORMAL) return SPECIAL_NONE;
+    return form;
+}
+
 FuncRecord *make_native_from_row(const char *name) {
     FuncRecord *rec = new_func_record();
     rec->is_native = 1;
@@ -106,6 +119,7 @@ FuncRecord *make_native_from_row(const char *name) {
         rec->spec = make_block();
     }
     parse_spec(rec, rec->spec);
+    if (rec->native_index >= 0) rec->special = special_of_row(rec->native_index, rec);
     context_set(vm.global, rec->name, make_native(rec));
     return rec;
 }

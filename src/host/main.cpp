@@ -5,8 +5,13 @@
 #include "eval/state.h"
 #include "core/gc.h"
 #include <pthread.h>
+#include <sys/mman.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cerrno>
+#include <unistd.h>
+#include <sys/syscall.h>
 
 namespace {
 struct Run {
@@ -15,6 +20,38 @@ struct Run {
     int status;
 };
 
+}  // namespace
+
+// The collector takes its heap from mmap.  Large anonymous requests are
+// placed on 2 MiB boundaries and marked for huge pages, where the kernel
+// gives them on request: start-up fills a few megabytes of fresh heap, and as
+// 4 KiB pages that is hundreds of page faults, which on a virtual machine
+// cost more than the boot work itself.  Every other request goes to the
+// kernel as it stands.
+extern "C" void *mmap(void *addr, size_t len, int prot, int flags, int fd, off_t off) {
+    const size_t huge = (size_t)2 << 20;
+    auto sys = [](void *a, size_t l, int p, int f, int d, off_t o) {
+        long r = syscall(SYS_mmap, a, l, p, f, d, o);
+        if (r < 0 && r > -4096) {
+            errno = (int)-r;
+            return MAP_FAILED;
+        }
+        return (void *)r;
+    };
+    if (len < huge || fd != -1 || (flags & MAP_FIXED) || flags != (MAP_PRIVATE | MAP_ANONYMOUS) ||
+        prot != (PROT_READ | PROT_WRITE))
+        return sys(addr, len, prot, flags, fd, off);
+    void *raw = sys(nullptr, len + huge, prot, flags, fd, off);
+    if (raw == MAP_FAILED) return sys(addr, len, prot, flags, fd, off);
+    uintptr_t start = ((uintptr_t)raw + huge - 1) & ~(uintptr_t)(huge - 1);
+    uintptr_t end = (uintptr_t)raw + len + huge;
+    if (start > (uintptr_t)raw) munmap(raw, start - (uintptr_t)raw);
+    if (end > start + len) munmap((void *)(start + len), end - (start + len));
+    madvise((void *)start, len, MADV_HUGEPAGE);
+    return (void *)start;
+}
+
+namespace {
 void *interpreter_thread(void *p) {
     Run *run = static_cast<Run *>(p);
     init_stack_guard();
@@ -33,6 +70,7 @@ int main(int argc, char **argv) {
     // Large reads allocate large blocks on purpose; the collector's warnings
     // about them are noise for script authors.
     GC_set_warn_proc(GC_ignore_warn_proc);
+    GC_expand_hp((size_t)4 << 20);
     GC_allow_register_threads();
     Run run{argc, argv, 0};
     pthread_attr_t attr;
