@@ -7,6 +7,8 @@
 
 // The symbol table holds only texts and integers, never collected pointers,
 // so ordinary containers are safe here.
+static void cover_canon(int32_t canon);
+
 namespace {
 struct SymbolTable {
     std::vector<const char *> texts;              // Sym -> spelling (never freed)
@@ -42,6 +44,7 @@ Sym intern(std::string_view text) {
     if (ft == t.folded.end()) {
         c = (int32_t)t.canon_first.size();
         t.canon_first.push_back(s);
+        cover_canon(c);
         t.folded.emplace(std::move(f), c);
     } else {
         c = ft->second;
@@ -121,6 +124,7 @@ Cell *context_find(Context *c, int32_t canon) {
 Cell *context_append(Context *c, Sym name, const Cell &v) {
     if (c->searched || context_find_index(c, sym_canon(name)) >= 0) invalidate_lookups();
     if (c->count == c->capacity) {
+        invalidate_lookups();  // cached slots point into the old value array
         int32_t cap = c->capacity * 2;
         Sym *names = (Sym *)gc_alloc_atomic(sizeof(Sym) * cap);
         int32_t *canons = (int32_t *)gc_alloc_atomic(sizeof(int32_t) * cap);
@@ -168,34 +172,32 @@ void context_truncate(Context *c, int32_t n) {
 
 // ---- lookup cache -----------------------------------------------------------
 // One entry per canonical id: the last chain lookup, from which context it
-// started and where it ended.  An entry is valid while `lookup_generation` is
-// unchanged; the generation moves whenever a word could come to shadow a
-// cached answer: a word appended to a context some cached lookup searched, a
-// second entry for a spelling already in a context, or words dropped.
+// started and the slot it found.  An entry is valid while `lookup_generation`
+// is unchanged; the generation moves whenever a word could come to shadow a
+// cached answer (a word appended to a context some cached lookup searched, a
+// second entry for a spelling already in a context, words dropped) and
+// whenever a context's value array moves.
 LookupCacheEntry *lookup_cache;  // collected memory, scanned: keeps its contexts alive
-int32_t lookup_cache_size;
+static int32_t lookup_cache_size;
 uint32_t lookup_generation = 1;
 
 static void invalidate_lookups() { lookup_generation++; }
 
-static LookupCacheEntry *cache_entry(int32_t canon) {
-    if (canon >= lookup_cache_size) {
-        int32_t n = lookup_cache_size ? lookup_cache_size : 1024;
-        while (n <= canon) n *= 2;
-        auto *fresh = (LookupCacheEntry *)gc_alloc(sizeof(LookupCacheEntry) * n);
-        if (lookup_cache) std::memcpy(fresh, lookup_cache, sizeof(LookupCacheEntry) * lookup_cache_size);
-        lookup_cache = fresh;
-        lookup_cache_size = n;
-    }
-    return &lookup_cache[canon];
+static void cover_canon(int32_t canon) {
+    if (canon < lookup_cache_size) return;
+    int32_t n = lookup_cache_size ? lookup_cache_size : 1024;
+    while (n <= canon) n *= 2;
+    auto *fresh = (LookupCacheEntry *)gc_alloc(sizeof(LookupCacheEntry) * n);
+    if (lookup_cache) std::memcpy(fresh, lookup_cache, sizeof(LookupCacheEntry) * lookup_cache_size);
+    lookup_cache = fresh;
+    lookup_cache_size = n;
 }
 
 Cell *lookup_word_slow(Context *start, int32_t canon) {
     for (Context *c = start; c; c = c->parent) {
         int32_t i = context_find_index(c, canon);
         if (i >= 0) {
-            LookupCacheEntry *e = cache_entry(canon);
-            *e = {start, c, i, lookup_generation};
+            lookup_cache[canon] = {start, &c->values[i], lookup_generation};
             return &c->values[i];
         }
         c->searched = 1;

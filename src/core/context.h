@@ -46,19 +46,16 @@ void context_truncate(Context *ctx, int32_t n);
 // check of that cache is inline because every word evaluation makes it.
 struct LookupCacheEntry {
     Context *start;      // context the lookup started from
-    Context *found;      // context that held the word
-    int32_t index;       // its slot there
+    Cell *slot;          // the value slot it found
     uint32_t generation; // valid while equal to lookup_generation
 };
+// Every canonical id has an entry (interning a new one grows the cache).
 extern LookupCacheEntry *lookup_cache;
-extern int32_t lookup_cache_size;
 extern uint32_t lookup_generation;
 Cell *lookup_word_slow(Context *ctx, int32_t canon);
 inline Cell *lookup_word(Context *ctx, int32_t canon) {
-    if (canon < lookup_cache_size) {
-        const LookupCacheEntry &e = lookup_cache[canon];
-        if (e.start == ctx && e.generation == lookup_generation) return &e.found->values[e.index];
-    }
+    const LookupCacheEntry &e = lookup_cache[canon];
+    if (e.start == ctx && e.generation == lookup_generation) return e.slot;
     return lookup_word_slow(ctx, canon);
 }
 // Convenience for C++ callers: set/get a word of ctx by text.

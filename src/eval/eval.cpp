@@ -142,11 +142,88 @@ static constexpr uint64_t SELF_EVALUATING =
     ~((1ull << T_WORD) | (1ull << T_SET_WORD) | (1ull << T_GET_WORD) | (1ull << T_LIT_WORD) | (1ull << T_PAREN) |
       (1ull << T_PATH) | (1ull << T_SET_PATH) | (1ull << T_GET_PATH) | (1ull << T_LIT_PATH));
 
+// ---- calls ----------------------------------------------------------------------
+// A function owns one context holding its arguments, refinements, refinement
+// arguments and locals.  Recursion works by saving that context's values
+// around every call and putting them back afterwards (also when an error or
+// throw passes through), so each activation sees its own values.
+struct FrameSave {
+    Context *ctx;
+    int32_t count;
+    Cell *saved;
+    Context *prev_current;
+    Cell local[8];
+    explicit FrameSave(Context *c) : ctx(c), count(c->count), prev_current(vm.current) {
+        saved = count <= 8 ? local : (Cell *)gc_alloc(sizeof(Cell) * count);
+        for (int32_t i = 0; i < count; i++) saved[i] = c->values[i];
+    }
+    ~FrameSave() {
+        if (ctx->count != count) context_truncate(ctx, count);
+        for (int32_t i = 0; i < count; i++) ctx->values[i] = saved[i];
+        vm.current = prev_current;
+    }
+    FrameSave(const FrameSave &) = delete;
+    FrameSave &operator=(const FrameSave &) = delete;
+};
+
+static inline void call_native(Cell *out, FuncRecord *rec, Cell *args, int count) {
+    if (rec->native_index < 0 || !rec->handler) [[unlikely]]
+        raise_error("native-not-implemented", rec->name >= 0 ? sym_text(rec->name) : "?");
+    FuncRecord *prev = vm.current_native;
+    vm.current_native = rec;
+    *out = cell_clear();
+    rec->handler(out, args, count);
+    vm.current_native = prev;
+}
+
+// Runs a function (not a native) with its arguments in layout order.
+static inline void run_function(Cell *out, FuncRecord *rec, const Cell *args, int count) {
+    Context *ctx = rec->context;
+    FrameSave frame(ctx);
+    // Every activation starts with its own slots: arguments from the call,
+    // everything else (refinements not used, locals) none.
+    int placed = 0;
+    if (rec->plain_layout) {
+        placed = count < rec->layout_count ? count : rec->layout_count;
+        if (placed > frame.count) placed = frame.count;
+        for (int i = 0; i < placed; i++) ctx->values[i] = args[i];
+    }
+    for (int32_t i = placed; i < frame.count; i++) ctx->values[i] = cell_clear();
+    if (!rec->plain_layout)
+        for (int i = 0; i < rec->layout_count && i < count; i++) {
+            int32_t slot = rec->layout_slot[i];
+            if (slot >= 0) ctx->values[slot] = args[i];
+        }
+    vm.current = ctx;  // the frame puts the caller's context back
+    Series *body = rec->body.u.ser.s;
+    Cell result = cell_unset();
+    for (int64_t pos = 0; pos < body->length && !unwinding();) eval_next(&result, body, pos);
+    if (vm.unwind == UNWIND_RETURN && !rec->passes_return) {
+        vm.unwind = UNWIND_NONE;
+        *out = vm.return_slot;
+        vm.return_slot = cell_clear();
+    } else {
+        *out = result;
+    }
+}
+
+void call_function(Cell *out, FuncRecord *rec, Cell *args, int count) {
+    check_stack();
+    if (rec->is_routine) raise_error("native-not-implemented", rec->name >= 0 ? sym_text(rec->name) : "routine");
+    if (rec->is_native) return call_native(out, rec, args, count);
+    if (!rec->context) {
+        rec->context = context_new(vm.current);
+        rec->context->is_frame = 1;
+        compute_layout(rec);
+    }
+    run_function(out, rec, args, count);
+}
+
 static void call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos);
 
 // eval_value, with the common cases taken inline: values that evaluate to
-// themselves, and words that name a value or a function.
-static inline void eval_operand(Cell *out, Series *blk, int64_t &pos) {
+// themselves, words that name a value or a function, and parens.
+[[gnu::always_inline]] static inline void eval_operand(Cell *out, Series *blk, int64_t &pos) {
     if (pos < blk->length) {
         const Cell &v = blk->cells[pos];
         if ((SELF_EVALUATING >> v.type) & 1) {
@@ -163,6 +240,11 @@ static inline void eval_operand(Cell *out, Series *blk, int64_t &pos) {
                 else *out = *slot;
                 return;
             }
+        } else if (v.type == T_PAREN) {
+            vm.cur_block = blk;
+            vm.cur_pos = pos++;
+            do_block(out, v.u.ser.s, 0, vm.current);
+            return;
         }
     }
     eval_value(out, blk, pos);
@@ -423,11 +505,26 @@ static void call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos)
     if (nrefs) {
         std::memcpy(refs, vm.path_refs, sizeof(Sym) * nrefs);
         vm.path_ref_count = 0;
-    } else if (rec->is_native) {
-        if (rec->special) return call_conditional(out, rec, blk, pos);
-        static const int do_row = find_native("do"), make_row = find_native("make");
-        if (rec->native_index == do_row) return gather_do(out, blk, pos, rec);
-        if (rec->native_index == make_row) return gather_make(out, blk, pos, rec);
+    } else if (rec->simple_call) {
+        // The common call: a few evaluated arguments, then the body.
+        Cell args[8];
+        int argc = rec->argc;
+        for (int i = 0; i < argc; i++) {
+            if (pos < blk->length) eval_next(&args[i], blk, pos);
+            else args[i] = cell_unset();
+        }
+        if (unwinding()) {
+            *out = cell_clear();
+            return;
+        }
+        check_stack();
+        return run_function(out, rec, args, argc);
+    } else if (rec->special) {
+        switch (rec->special) {
+        case SPECIAL_DO: return gather_do(out, blk, pos, rec);
+        case SPECIAL_MAKE: return gather_make(out, blk, pos, rec);
+        default: return call_conditional(out, rec, blk, pos);
+        }
     }
     gather_from(out, rec, blk, pos, refs, nrefs, nullptr, 0);
 }

@@ -29,6 +29,7 @@ struct FuncRecord {
     uint8_t fast_op;       // FastOp: integer operands take an inline path as infix operators
     uint8_t special;       // SpecialForm: a conditional the evaluator runs without gathering its blocks
     uint8_t plain_layout;  // functions: argument i goes to context slot i, nothing else to place
+    uint8_t simple_call;   // functions: at most 8 evaluated arguments, no refinements, plain layout
     void *routine;         // routine record (native libraries)
     int32_t argc;          // ordinary arguments
     int32_t refc;          // refinements (/local not counted)
@@ -88,6 +89,8 @@ void bind_block_exact(Series *blk, Context *ctx);
 // ---- functions --------------------------------------------------------------
 FuncRecord *new_func_record();
 void parse_spec(FuncRecord *rec, const Cell &spec);
+// Context slot of every position of the argument layout (and the call shape flags).
+void compute_layout(FuncRecord *rec);
 Cell make_function(const Cell &spec, const Cell &body);
 // Object from a spec block (make object!, construct); parent is the current context.
 Cell make_object_from_spec(Series *spec, int64_t index);

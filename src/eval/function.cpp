@@ -113,7 +113,7 @@ static Context *first_binding(Series *s) {
 }
 
 // Context slot of every position of the argument layout.
-static void compute_layout(FuncRecord *rec) {
+void compute_layout(FuncRecord *rec) {
     Context *ctx = rec->context;
     rec->layout_slot = (int32_t *)gc_alloc_atomic(sizeof(int32_t) * (rec->layout_count + 1));
     int p = 0, ra = 0;
@@ -126,6 +126,10 @@ static void compute_layout(FuncRecord *rec) {
     rec->plain_layout = 1;
     for (int i = 0; i < rec->layout_count; i++)
         if (rec->layout_slot[i] != i) rec->plain_layout = 0;
+    rec->simple_call = rec->plain_layout && !rec->is_native && !rec->is_routine && rec->refc == 0 &&
+                       rec->argc <= 8 && rec->argc == rec->layout_count;
+    for (int i = 0; i < rec->argc; i++)
+        if (rec->arg_kinds[i] != ARG_NORMAL) rec->simple_call = 0;
 }
 
 static void build_function_context(FuncRecord *rec) {
@@ -165,74 +169,6 @@ Cell make_function(const Cell &spec, const Cell &body) {
 }
 
 // ---- calls --------------------------------------------------------------------------
-// Saves a function context's values and word count, and puts them back when
-// the call ends, normally or not.
-struct FrameSave {
-    Context *ctx;
-    int32_t count;
-    Cell *saved;
-    Context *prev_current;
-    Cell local[8];
-    FrameSave(Context *c) : ctx(c), count(c->count), prev_current(vm.current) {
-        saved = count <= 8 ? local : (Cell *)gc_alloc(sizeof(Cell) * count);
-        std::memcpy((void *)saved, (const void *)c->values, sizeof(Cell) * count);
-    }
-    ~FrameSave() {
-        if (ctx->count != count) context_truncate(ctx, count);
-        std::memcpy((void *)ctx->values, (const void *)saved, sizeof(Cell) * count);
-        vm.current = prev_current;
-    }
-};
-
-static void call_native(Cell *out, FuncRecord *rec, Cell *args, int count) {
-    if (rec->native_index < 0 || !rec->handler)
-        raise_error("native-not-implemented", rec->name >= 0 ? sym_text(rec->name) : "?");
-    FuncRecord *prev = vm.current_native;
-    vm.current_native = rec;
-    *out = cell_clear();
-    rec->handler(out, args, count);
-    vm.current_native = prev;
-}
-
-void call_function(Cell *out, FuncRecord *rec, Cell *args, int count) {
-    check_stack();
-    if (rec->is_routine) raise_error("native-not-implemented", rec->name >= 0 ? sym_text(rec->name) : "routine");
-    if (rec->is_native) return call_native(out, rec, args, count);
-    if (!rec->context) {
-        rec->context = context_new(vm.current);
-        rec->context->is_frame = 1;
-        compute_layout(rec);
-    }
-    Context *ctx = rec->context;
-    FrameSave frame(ctx);
-    // Every activation starts with its own slots: arguments from the call,
-    // everything else (refinements not used, locals) none.
-    int placed = 0;
-    if (rec->plain_layout) {
-        placed = count < rec->layout_count ? count : rec->layout_count;
-        if (placed > frame.count) placed = frame.count;
-        std::memcpy((void *)ctx->values, (const void *)args, sizeof(Cell) * placed);
-    }
-    std::memset((void *)(ctx->values + placed), 0, sizeof(Cell) * (frame.count - placed));
-    if (!rec->plain_layout)
-        for (int i = 0; i < rec->layout_count && i < count; i++) {
-            int32_t slot = rec->layout_slot[i];
-            if (slot >= 0) ctx->values[slot] = args[i];
-        }
-    Cell result;
-    vm.current = ctx;  // the frame puts the caller's context back
-    Series *body = rec->body.u.ser.s;
-    result = cell_unset();
-    for (int64_t pos = 0; pos < body->length && !unwinding();) eval_next(&result, body, pos);
-    if (vm.unwind == UNWIND_RETURN && !rec->passes_return) {
-        vm.unwind = UNWIND_NONE;
-        *out = vm.return_slot;
-        vm.return_slot = cell_clear();
-    } else {
-        *out = result;
-    }
-}
-
 void call_value(Cell *out, const Cell &fn, Cell *args, int count) {
     if (!is_function_type(fn.type) || !fn.u.fn) {
         *out = fn;

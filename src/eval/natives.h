@@ -52,8 +52,10 @@ enum FastOp : uint8_t { FAST_NONE, FAST_ADD, FAST_SUBTRACT, FAST_MULTIPLY, FAST_
 uint8_t fast_op_of_row(int row);
 // Conditionals whose literal blocks the evaluator picks and runs itself (the
 // same answers as their handlers, without gathering the blocks as arguments).
-enum SpecialForm : uint8_t { SPECIAL_NONE, SPECIAL_IF, SPECIAL_EITHER, SPECIAL_UNLESS };
-// The row's special form, when rec's spec gathers what that form expects.
+// `do` and `make` gather their arguments in their own way.
+enum SpecialForm : uint8_t { SPECIAL_NONE, SPECIAL_IF, SPECIAL_EITHER, SPECIAL_UNLESS, SPECIAL_DO, SPECIAL_MAKE };
+// The row's special form, when rec's spec gathers what that form expects
+// (do and make: always).
 uint8_t special_of_row(int row, const FuncRecord *rec);
 const char *native_row_name(int row);
 NativeFn native_row_handler(int row);

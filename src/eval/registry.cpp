@@ -94,6 +94,8 @@ uint8_t fast_op_of_row(int row) {
 
 uint8_t special_of_row(int row, const FuncRecord *rec) {
     const char *name = native_row_name(row);
+    if (!std::strcmp(name, "do")) return SPECIAL_DO;
+    if (!std::strcmp(name, "make")) return SPECIAL_MAKE;
     uint8_t form = !std::strcmp(name, "either") ? SPECIAL_EITHER
                    : !std::strcmp(name, "if")   ? SPECIAL_IF
                    : !std::strcmp(name, "unless") ? SPECIAL_UNLESS
