@@ -9,10 +9,38 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <zlib.h>
+#include <dlfcn.h>
 #include <climits>
 #include <strings.h>
 
 namespace {
+
+// libcrypto is loaded on first use: linked in, its loading and relocation
+// would cost every run, scripts that never take a digest included, a few
+// milliseconds at start-up.
+struct Crypto {
+    decltype(&EVP_Digest) digest = nullptr;
+    decltype(&HMAC) hmac = nullptr;
+    decltype(&EVP_md5) md5 = nullptr;
+    decltype(&EVP_sha1) sha1 = nullptr;
+};
+
+const Crypto &crypto() {
+    static const Crypto c = [] {
+        Crypto k;
+        void *lib = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) lib = dlopen("libcrypto.so", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return k;
+        k.digest = (decltype(&EVP_Digest))dlsym(lib, "EVP_Digest");
+        k.hmac = (decltype(&HMAC))dlsym(lib, "HMAC");
+        k.md5 = (decltype(&EVP_md5))dlsym(lib, "EVP_md5");
+        k.sha1 = (decltype(&EVP_sha1))dlsym(lib, "EVP_sha1");
+        if (!k.digest || !k.hmac || !k.md5 || !k.sha1) k = Crypto{};
+        return k;
+    }();
+    if (!c.digest) raise_error("cannot-open", "libcrypto");
+    return c;
+}
 
 
 struct Bytes {
@@ -218,7 +246,7 @@ uint32_t lookup2_hash(Bytes b) {
 Cell digest(const EVP_MD *md, Bytes b) {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    if (!EVP_Digest(b.p, (size_t)b.n, out, &len, md, nullptr)) return cell_clear();
+    if (!crypto().digest(b.p, (size_t)b.n, out, &len, md, nullptr)) return cell_clear();
     return binary_of(out, len);
 }
 
@@ -226,7 +254,7 @@ Cell hmac(const EVP_MD *md, Bytes key, Bytes data) {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     int key_len = key.n > INT_MAX ? INT_MAX : (int)key.n;
-    if (!HMAC(md, key.p, key_len, data.p, (size_t)data.n, out, &len)) return cell_clear();
+    if (!crypto().hmac(md, key.p, key_len, data.p, (size_t)data.n, out, &len)) return cell_clear();
     return binary_of(out, len);
 }
 
@@ -238,8 +266,8 @@ const EVP_MD *method_digest(Cell *args, int count) {
     const Cell *w = refinement_arg(args, count, "method");
     if (!w || (w->type != T_WORD && w->type != T_LIT_WORD)) raise_expect("checksum", "word", "word!");
     const char *name = sym_text(w->u.word.sym);
-    if (!strcasecmp(name, "md5")) return EVP_md5();
-    if (!strcasecmp(name, "sha1")) return EVP_sha1();
+    if (!strcasecmp(name, "md5")) return crypto().md5();
+    if (!strcasecmp(name, "sha1")) return crypto().sha1();
     raise_error("invalid-arg", name);
 }
 
@@ -252,9 +280,10 @@ void n_checksum(Cell *out, Cell *args, int count) {
     if (refinement_set(args, count, "key")) {
         const Cell *key = refinement_arg(args, count, "key");
         if (!key || !checksummable(*key)) raise_expect("checksum", "key-value", "any-string!");
-        *out = hmac(method == EVP_md5() && !secure ? EVP_md5() : EVP_sha1(), bytes_of(*key), b);
+        const Crypto &k = crypto();
+        *out = hmac(method == k.md5() && !secure ? k.md5() : k.sha1(), bytes_of(*key), b);
     } else if (method || secure) {
-        *out = digest(method ? method : EVP_sha1(), b);
+        *out = digest(method ? method : crypto().sha1(), b);
     } else if (refinement_set(args, count, "tcp")) {
         *out = make_integer(tcp_checksum(b));
     } else if (refinement_set(args, count, "hash")) {
