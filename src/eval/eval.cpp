@@ -68,6 +68,17 @@ static void trace_set(const Cell &w) {
 }
 
 // ---- evaluation -------------------------------------------------------------
+// The set-word just before pos takes the value of the expression at pos.
+static void eval_set_word(Cell *out, Series *blk, int64_t &pos) {
+    const Cell w = blk->cells[pos - 1];
+    eval_next(out, blk, pos);
+    if (out->type == T_NATIVE || out->type == T_FUNCTION) name_assigned_value(w, *out);
+    Cell *slot = w.u.word.binding ? nullptr : lookup_word(vm.current, w.u.word.canon);
+    if (slot) *slot = *out;
+    else set_word_value(w, *out);
+    if (vm.trace_sets) trace_set(w);
+}
+
 void eval_value(Cell *out, Series *blk, int64_t &pos) {
     if (pos >= blk->length) {
         *out = cell_unset();
@@ -94,14 +105,8 @@ void eval_value(Cell *out, Series *blk, int64_t &pos) {
         }
         return;
     }
-    case T_SET_WORD: {
-        const Cell w = v;
-        eval_next(out, blk, pos);
-        name_assigned_value(w, *out);
-        set_word_value(w, *out);
-        if (vm.trace_sets) trace_set(w);
-        return;
-    }
+    case T_SET_WORD:
+        return eval_set_word(out, blk, pos);
     case T_GET_WORD:
         *out = get_word_value(v);
         return;
@@ -220,6 +225,8 @@ void call_function(Cell *out, FuncRecord *rec, Cell *args, int count) {
 }
 
 static void call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos);
+static void run_paren(Cell *out, Series *blk);
+static void eval_set_word(Cell *out, Series *blk, int64_t &pos);
 
 // eval_value, with the common cases taken inline: values that evaluate to
 // themselves, words that name a value or a function, and parens.
@@ -243,8 +250,12 @@ static void call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos)
         } else if (v.type == T_PAREN) {
             vm.cur_block = blk;
             vm.cur_pos = pos++;
-            do_block(out, v.u.ser.s, 0, vm.current);
+            run_paren(out, v.u.ser.s);
             return;
+        } else if (v.type == T_SET_WORD) {
+            vm.cur_block = blk;
+            vm.cur_pos = pos++;
+            return eval_set_word(out, blk, pos);
         }
     }
     eval_value(out, blk, pos);
@@ -308,6 +319,12 @@ static inline void run_block(Cell *out, Series *blk, int64_t start) {
     *out = cell_unset();
     int64_t pos = start;
     while (pos < blk->length && !unwinding()) eval_next(out, blk, pos);
+}
+
+// A paren's expressions, in the current context.
+static void run_paren(Cell *out, Series *blk) {
+    check_stack();
+    run_block(out, blk, 0);
 }
 
 void do_block(Cell *out, Series *blk, int64_t start, Context *ctx) {
@@ -495,7 +512,7 @@ static void call_conditional(Cell *out, FuncRecord *rec, Series *blk, int64_t &p
         *out = cell_clear();
         return;
     }
-    do_block(out, chosen.u.ser.s, chosen.u.ser.index, vm.current);
+    run_block(out, chosen.u.ser.s, chosen.u.ser.index);
 }
 
 static void call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos) {
@@ -517,7 +534,6 @@ static void call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos)
             *out = cell_clear();
             return;
         }
-        check_stack();
         return run_function(out, rec, args, argc);
     } else if (rec->special) {
         switch (rec->special) {
