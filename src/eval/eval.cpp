@@ -68,15 +68,19 @@ static void trace_set(const Cell &w) {
 }
 
 // ---- evaluation -------------------------------------------------------------
-// The set-word just before pos takes the value of the expression at pos.
-static void eval_set_word(Cell *out, Series *blk, int64_t &pos) {
+static int64_t expr(Cell *out, Series *blk, int64_t pos);
+
+// The set-word just before pos takes the value of the expression at pos;
+// answers the position after the expression.
+static int64_t set_word_expr(Cell *out, Series *blk, int64_t pos) {
     const Cell w = blk->cells[pos - 1];
-    eval_next(out, blk, pos);
+    pos = expr(out, blk, pos);
     if (out->type == T_NATIVE || out->type == T_FUNCTION) name_assigned_value(w, *out);
     Cell *slot = w.u.word.binding ? nullptr : lookup_word(vm.current, w.u.word.canon);
     if (slot) *slot = *out;
     else set_word_value(w, *out);
     if (vm.trace_sets) trace_set(w);
+    return pos;
 }
 
 void eval_value(Cell *out, Series *blk, int64_t &pos) {
@@ -106,7 +110,8 @@ void eval_value(Cell *out, Series *blk, int64_t &pos) {
         return;
     }
     case T_SET_WORD:
-        return eval_set_word(out, blk, pos);
+        pos = set_word_expr(out, blk, pos);
+        return;
     case T_GET_WORD:
         *out = get_word_value(v);
         return;
@@ -224,41 +229,42 @@ void call_function(Cell *out, FuncRecord *rec, Cell *args, int count) {
     run_function(out, rec, args, count);
 }
 
-static void call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos);
+static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t pos);
 static void run_paren(Cell *out, Series *blk);
-static void eval_set_word(Cell *out, Series *blk, int64_t &pos);
 
 // eval_value, with the common cases taken inline: values that evaluate to
-// themselves, words that name a value or a function, and parens.
-[[gnu::always_inline]] static inline void eval_operand(Cell *out, Series *blk, int64_t &pos) {
+// themselves, words that name a value or a function, parens and set-words.
+// Answers the position after the value.
+[[gnu::always_inline]] static inline int64_t operand(Cell *out, Series *blk, int64_t pos) {
     if (pos < blk->length) {
         const Cell &v = blk->cells[pos];
         if ((SELF_EVALUATING >> v.type) & 1) {
             vm.cur_block = blk;
-            vm.cur_pos = pos++;
+            vm.cur_pos = pos;
             *out = v;
-            return;
+            return pos + 1;
         }
         if (v.type == T_WORD) {
             if (Cell *slot = lookup(v)) {
                 vm.cur_block = blk;
-                vm.cur_pos = pos++;
-                if (is_function_type(slot->type)) call_gathered(out, slot->u.fn, blk, pos);
-                else *out = *slot;
-                return;
+                vm.cur_pos = pos;
+                if (is_function_type(slot->type)) return call_gathered(out, slot->u.fn, blk, pos + 1);
+                *out = *slot;
+                return pos + 1;
             }
         } else if (v.type == T_PAREN) {
             vm.cur_block = blk;
-            vm.cur_pos = pos++;
+            vm.cur_pos = pos;
             run_paren(out, v.u.ser.s);
-            return;
+            return pos + 1;
         } else if (v.type == T_SET_WORD) {
             vm.cur_block = blk;
-            vm.cur_pos = pos++;
-            return eval_set_word(out, blk, pos);
+            vm.cur_pos = pos;
+            return set_word_expr(out, blk, pos + 1);
         }
     }
     eval_value(out, blk, pos);
+    return pos;
 }
 
 // An operator with integer operands computed inline; false when the operator
@@ -301,24 +307,28 @@ static inline FuncRecord *infix_at(Series *blk, int64_t pos) {
 
 // Recursion always passes through do_block, call_gathered or
 // call_function, which check the stack; this hot path does not.
-void eval_next(Cell *out, Series *blk, int64_t &pos) {
-    eval_operand(out, blk, pos);
+// One expression from pos; answers the position after it.
+static int64_t expr(Cell *out, Series *blk, int64_t pos) {
+    pos = operand(out, blk, pos);
     while (pos < blk->length) {
         FuncRecord *op = infix_at(blk, pos);
-        if (!op) return;
-        pos++;
-        Cell args[2];
-        args[0] = *out;
-        eval_operand(&args[1], blk, pos);
-        if (!fast_infix(out, op, args[0], args[1])) call_function(out, op, args, 2);
+        if (!op) break;
+        Cell right;
+        pos = operand(&right, blk, pos + 1);
+        if (!fast_infix(out, op, *out, right)) {
+            Cell args[2] = {*out, right};
+            call_function(out, op, args, 2);
+        }
     }
+    return pos;
 }
+
+void eval_next(Cell *out, Series *blk, int64_t &pos) { pos = expr(out, blk, pos); }
 
 // The expressions of blk from start, in the current context.
 static inline void run_block(Cell *out, Series *blk, int64_t start) {
     *out = cell_unset();
-    int64_t pos = start;
-    while (pos < blk->length && !unwinding()) eval_next(out, blk, pos);
+    for (int64_t pos = start; pos < blk->length && !unwinding();) pos = expr(out, blk, pos);
 }
 
 // A paren's expressions, in the current context.
@@ -492,16 +502,18 @@ static void gather_from(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos, c
 // evaluated, and the chosen block runs directly.  Anything else (a block
 // given by a word or an expression, a refinement after the blocks) goes
 // through ordinary gathering with the condition already evaluated.
-static void call_conditional(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos) {
+static int64_t call_conditional(Cell *out, FuncRecord *rec, Series *blk, int64_t pos) {
     Cell cond;
-    if (pos < blk->length) eval_next(&cond, blk, pos);
+    if (pos < blk->length) pos = expr(&cond, blk, pos);
     else cond = cell_unset();
     int blocks = rec->special == SPECIAL_EITHER ? 2 : 1;
     int64_t len = blk->length;
     if (pos + blocks > len || blk->cells[pos].type != T_BLOCK ||
         (blocks == 2 && blk->cells[pos + 1].type != T_BLOCK) ||
-        (pos + blocks < len && blk->cells[pos + blocks].type == T_REFINEMENT))
-        return gather_from(out, rec, blk, pos, nullptr, 0, &cond, 1);
+        (pos + blocks < len && blk->cells[pos + blocks].type == T_REFINEMENT)) {
+        gather_from(out, rec, blk, pos, nullptr, 0, &cond, 1);
+        return pos;
+    }
     bool truth = is_true(cond);
     int pick = rec->special == SPECIAL_EITHER ? (truth ? 0 : 1)
                : rec->special == SPECIAL_IF   ? (truth ? 0 : -1)
@@ -510,12 +522,13 @@ static void call_conditional(Cell *out, FuncRecord *rec, Series *blk, int64_t &p
     pos += blocks;
     if (unwinding() || pick < 0) {
         *out = cell_clear();
-        return;
+        return pos;
     }
     run_block(out, chosen.u.ser.s, chosen.u.ser.index);
+    return pos;
 }
 
-static void call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos) {
+static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t pos) {
     check_stack();
     Sym refs[32];
     int nrefs = vm.path_ref_count;
@@ -527,25 +540,27 @@ static void call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos)
         Cell args[8];
         int argc = rec->argc;
         for (int i = 0; i < argc; i++) {
-            if (pos < blk->length) eval_next(&args[i], blk, pos);
+            if (pos < blk->length) pos = expr(&args[i], blk, pos);
             else args[i] = cell_unset();
         }
         if (unwinding()) {
             *out = cell_clear();
-            return;
+            return pos;
         }
-        return run_function(out, rec, args, argc);
+        run_function(out, rec, args, argc);
+        return pos;
     } else if (rec->special) {
         switch (rec->special) {
-        case SPECIAL_DO: return gather_do(out, blk, pos, rec);
-        case SPECIAL_MAKE: return gather_make(out, blk, pos, rec);
+        case SPECIAL_DO: gather_do(out, blk, pos, rec); return pos;
+        case SPECIAL_MAKE: gather_make(out, blk, pos, rec); return pos;
         default: return call_conditional(out, rec, blk, pos);
         }
     }
     gather_from(out, rec, blk, pos, refs, nrefs, nullptr, 0);
+    return pos;
 }
 
-void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos) { call_gathered(out, fn.u.fn, blk, pos); }
+void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos) { pos = call_gathered(out, fn.u.fn, blk, pos); }
 
 // ---- reduce / compose -----------------------------------------------------------
 Cell reduce_block(const Cell &blk) {
