@@ -73,13 +73,13 @@ static int64_t expr(Cell *out, Series *blk, int64_t pos);
 // The set-word just before pos takes the value of the expression at pos;
 // answers the position after the expression.
 static int64_t set_word_expr(Cell *out, Series *blk, int64_t pos) {
-    const Cell w = blk->cells[pos - 1];
+    const Cell w = blk->cells[pos - 1];  // a copy: the expression may move the cells
     pos = expr(out, blk, pos);
     if (out->type == T_NATIVE || out->type == T_FUNCTION) name_assigned_value(w, *out);
     Cell *slot = w.u.word.binding ? nullptr : lookup_word(vm.current, w.u.word.canon);
     if (slot) *slot = *out;
     else set_word_value(w, *out);
-    if (vm.trace_sets) trace_set(w);
+    if (vm.trace_sets) [[unlikely]] trace_set(w);
     return pos;
 }
 
@@ -329,6 +329,11 @@ void eval_next(Cell *out, Series *blk, int64_t &pos) { pos = expr(out, blk, pos)
 static inline void run_block(Cell *out, Series *blk, int64_t start) {
     *out = cell_unset();
     for (int64_t pos = start; pos < blk->length && !unwinding();) pos = expr(out, blk, pos);
+}
+
+void do_block_here(Cell *out, Series *blk, int64_t start) {
+    check_stack();
+    run_block(out, blk, start);
 }
 
 // A paren's expressions, in the current context.

@@ -60,6 +60,9 @@ void eval_value(Cell *out, Series *blk, int64_t &pos);
 void eval_next(Cell *out, Series *blk, int64_t &pos);
 // Evaluates blk from start with ctx current (restored after); unset! when empty.
 void do_block(Cell *out, Series *blk, int64_t start, Context *ctx);
+// Evaluates blk from start in the current context (do_block without the
+// context switch); unset! when empty.
+void do_block_here(Cell *out, Series *blk, int64_t start);
 // do_block of a block cell from its head in the current context.
 void do_block_value(Cell *out, const Cell &blk);
 // Value of one cell outside a block (words looked up, parens evaluated).

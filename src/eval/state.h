@@ -49,6 +49,9 @@ inline bool unwinding() { return vm.unwind != UNWIND_NONE; }
 // Called by every recursive routine (evaluation, molding, scanning, parse).
 void stack_overflow();  // raises, unless the guard was not measured yet
 void init_stack_guard();  // finds the running thread's stack (done on first check)
+// (The address of a local, not the frame address: asking for the frame
+// address makes every function that inlines the check keep a frame pointer.)
 inline void check_stack() {
-    if ((char *)__builtin_frame_address(0) < vm.stack_limit) stack_overflow();
+    char here;
+    if (&here < vm.stack_limit) [[unlikely]] stack_overflow();
 }

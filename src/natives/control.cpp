@@ -18,14 +18,14 @@
 // Evaluates a block argument from its index in the current context; any other
 // value stands for itself.
 static void eval_block_arg(Cell *out, const Cell &b) {
-    if (is_any_block(b)) do_block(out, b.u.ser.s, cell_index(b), vm.current);
+    if (is_any_block(b)) do_block_here(out, b.u.ser.s, cell_index(b));
     else *out = b;
 }
 
 // The value of a case or switch branch: blocks and parens are evaluated,
 // anything else goes through eval_simple (so a word is looked up, not called).
 static void eval_branch(Cell *out, const Cell &v) {
-    if (is_any_block(v)) do_block(out, v.u.ser.s, cell_index(v), vm.current);
+    if (is_any_block(v)) do_block_here(out, v.u.ser.s, cell_index(v));
     else eval_simple(out, v);
 }
 
