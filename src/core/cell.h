@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <cassert>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 struct Series;
 struct Context;
@@ -134,16 +137,38 @@ inline bool is_true(const Cell &c) {
 }
 
 // ---- constructors (each starts from a zeroed cell) -------------------------
-inline Cell cell_clear() { Cell c; std::memset(&c, 0, sizeof c); return c; }
-inline Cell cell_of(int type) { Cell c = cell_clear(); c.type = (uint8_t)type; return c; }
+// A cell from its four 8-byte words: the first holds the type byte (and the
+// other header bytes), the rest the payload.  The cell is built as two
+// 16-byte halves, the width cell copies read it back with: assembled from a
+// byte store and an 8-byte store instead, a copy right after the constructor
+// cannot take the data from the pending stores and stalls.
+inline Cell cell_from_words(uint64_t header, uint64_t w1, uint64_t w2 = 0, uint64_t w3 = 0) {
+    Cell c;
+#if defined(__SSE2__)
+    __m128i lo = _mm_set_epi64x((long long)w1, (long long)header);
+    __m128i hi = _mm_set_epi64x((long long)w3, (long long)w2);
+    std::memcpy((char *)&c, &lo, 16);
+    std::memcpy((char *)&c + 16, &hi, 16);
+#else
+    uint64_t w[4] = {header, w1, w2, w3};
+    std::memcpy(&c, w, sizeof c);
+#endif
+    return c;
+}
+inline Cell cell_clear() { return cell_from_words(0, 0); }
+inline Cell cell_of(int type) { return cell_from_words((uint8_t)type, 0); }
 inline Cell cell_unset() { return cell_of(T_UNSET); }
-inline Cell make_logic(bool flag) { Cell c = cell_of(T_LOGIC); c.u.i = flag ? 1 : 0; return c; }
-inline Cell make_integer(int64_t v) { Cell c = cell_of(T_INTEGER); c.u.i = v; return c; }
-inline Cell make_decimal(double v) { Cell c = cell_of(T_DECIMAL); c.u.d = v; return c; }
-inline Cell make_char(int v) { Cell c = cell_of(T_CHAR); c.u.i = (uint8_t)v; return c; }
-inline Cell make_money(int64_t v) { Cell c = cell_of(T_MONEY); c.u.i = v; return c; }
-inline Cell make_datatype(int code) { Cell c = cell_of(T_DATATYPE); c.u.dt = code; return c; }
-inline Cell make_pair(int64_t x, int64_t y) { Cell c = cell_of(T_PAIR); c.u.pair.x = x; c.u.pair.y = y; return c; }
+inline Cell make_logic(bool flag) { return cell_from_words(T_LOGIC, flag ? 1 : 0); }
+inline Cell make_integer(int64_t v) { return cell_from_words(T_INTEGER, (uint64_t)v); }
+inline Cell make_decimal(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return cell_from_words(T_DECIMAL, bits);
+}
+inline Cell make_char(int v) { return cell_from_words(T_CHAR, (uint8_t)v); }
+inline Cell make_money(int64_t v) { return cell_from_words(T_MONEY, (uint64_t)v); }
+inline Cell make_datatype(int code) { return cell_from_words(T_DATATYPE, (uint64_t)(int64_t)code); }
+inline Cell make_pair(int64_t x, int64_t y) { return cell_from_words(T_PAIR, (uint64_t)x, (uint64_t)y); }
 // A tuple of the four bytes; length 3 when c4 is 255, otherwise 4.
 Cell make_tuple(int c1, int c2, int c3, int c4);
 Cell make_time(int64_t secs, int32_t nanos);
