@@ -505,17 +505,22 @@ static void gather_from(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos, c
 
 // if, either and unless followed by literal blocks: the condition is
 // evaluated, and the chosen block runs directly.  Anything else (a block
-// given by a word or an expression, a refinement after the blocks) goes
-// through ordinary gathering with the condition already evaluated.
+// given by a word or an expression, a block that an operator follows, a
+// refinement after the blocks) goes through ordinary gathering with the
+// condition already evaluated.
 static int64_t call_conditional(Cell *out, FuncRecord *rec, Series *blk, int64_t pos) {
     Cell cond;
     if (pos < blk->length) pos = expr(&cond, blk, pos);
     else cond = cell_unset();
     int blocks = rec->special == SPECIAL_EITHER ? 2 : 1;
     int64_t len = blk->length;
+    // A block followed by an operator is the left operand of an expression,
+    // not the branch itself.
+    auto operator_at = [&](int64_t p) { return p < len && blk->cells[p].type == T_WORD && infix_at(blk, p); };
     if (pos + blocks > len || blk->cells[pos].type != T_BLOCK ||
         (blocks == 2 && blk->cells[pos + 1].type != T_BLOCK) ||
-        (pos + blocks < len && blk->cells[pos + blocks].type == T_REFINEMENT)) {
+        (pos + blocks < len && blk->cells[pos + blocks].type == T_REFINEMENT) || operator_at(pos + 1) ||
+        (blocks == 2 && operator_at(pos + 2))) {
         gather_from(out, rec, blk, pos, nullptr, 0, &cond, 1);
         return pos;
     }

@@ -9,6 +9,22 @@ n: 0
 either true [n: n + 1] [n: n + 100]
 probe n
 
+; Blocks given by words or expressions, or no block at all, behave like
+; literal ones; the /else refinement is accepted and ignored.
+b: [3]
+probe reduce [either true b [4] either false [1] b if true b unless false b if true 5 either false 1 2]
+probe reduce [if/else false [8] [9] if false [8] /else [9] if true [8] /else [9]]
+; An operator after a block makes the block its left operand.
+probe try [either true [1 + 1] [2] + 10]
+probe try [if true [1] + 1]
+probe try [either true [1]]
+; A break or return inside the condition ends the expression: no branch runs.
+n: 0
+loop 2 [either (break n: 5) [n: 1] [n: 2]]
+probe n
+f: func [] [if (return "from condition") [n: 99] "not here"]
+probe reduce [f n]
+
 ; all / any stop at the first deciding value; non-blocks come back as they are.
 probe reduce [all [] all [1 2 3] all [1 none 3] all [1 + 1 2 * 3] all 5]
 probe reduce [any [] any [none false 2 3] any [none false] any "x"]

@@ -56,3 +56,12 @@ body: [w: 3 w]
 probe use [w] body
 do body
 probe value? 'w
+
+; A bound word keeps reading its own slot while its context grows.
+o: make object! [x: 1]
+b: bind [x] o
+probe do b
+repeat i 40 [do bind compose [(to-set-word join "y" i) (i)] o]
+o/x: 5
+probe do b
+probe reduce [o/y1 o/y40 length? words-of o]
