@@ -206,14 +206,12 @@ static inline void run_function(Cell *out, FuncRecord *rec, const Cell *args, in
         }
     vm.current = ctx;  // the frame puts the caller's context back
     Series *body = rec->body.u.ser.s;
-    Cell result = cell_unset();
-    for (int64_t pos = 0; pos < body->length && !unwinding();) pos = expr(&result, body, pos);
+    *out = cell_unset();
+    for (int64_t pos = 0; pos < body->length && !unwinding();) pos = expr(out, body, pos);
     if (vm.unwind == UNWIND_RETURN && !rec->passes_return) {
         vm.unwind = UNWIND_NONE;
         *out = vm.return_slot;
         vm.return_slot = cell_clear();
-    } else {
-        *out = result;
     }
 }
 
