@@ -3,7 +3,9 @@
 #include "core/series.h"
 #include "core/context.h"
 #include "core/gc.h"
+#include <bit>
 #include <cmath>
+#include <cstddef>
 
 static const char *const TYPE_NAMES[TYPE_COUNT] = {
 #define X(code, name, text) text,
@@ -42,23 +44,24 @@ Cell make_date(int64_t day, bool has_time, int64_t secs, int32_t nanos, int32_t 
     return c;
 }
 
-Cell make_object(Context *ctx) { Cell c = cell_of(T_OBJECT); c.u.ctx = ctx; return c; }
-Cell make_native(FuncRecord *rec) { Cell c = cell_of(T_NATIVE); c.u.fn = rec; return c; }
-Cell make_function_value(FuncRecord *rec) { Cell c = cell_of(T_FUNCTION); c.u.fn = rec; return c; }
+Cell make_object(Context *ctx) { return cell_from_words(T_OBJECT, (uint64_t)(uintptr_t)ctx); }
+Cell make_native(FuncRecord *rec) { return cell_from_words(T_NATIVE, (uint64_t)(uintptr_t)rec); }
+Cell make_function_value(FuncRecord *rec) { return cell_from_words(T_FUNCTION, (uint64_t)(uintptr_t)rec); }
+
+// The word-packing constructors below assume this layout.
+static_assert(std::endian::native == std::endian::little, "payload words are packed little-endian");
+static_assert(offsetof(Cell, u) == 8 && offsetof(Cell, u.word.sym) == 8 && offsetof(Cell, u.word.canon) == 12 &&
+                  offsetof(Cell, u.ser.index) == 16,
+              "cell payload layout");
 
 Cell make_word_sym(int type, Sym sym) {
-    Cell c = cell_of(type);
-    c.u.word.sym = sym;
-    c.u.word.canon = sym_canon(sym);
-    return c;
+    uint64_t names = (uint64_t)(uint32_t)sym | ((uint64_t)(uint32_t)sym_canon(sym) << 32);  // sym, then canon
+    return cell_from_words((uint8_t)type, names);
 }
 Cell make_word(int type, const char *text) { return make_word_sym(type, intern(text)); }
 
 Cell make_series(int type, Series *s, int64_t index) {
-    Cell c = cell_of(type);
-    c.u.ser.s = s;
-    c.u.ser.index = index;
-    return c;
+    return cell_from_words((uint8_t)type, (uint64_t)(uintptr_t)s, (uint64_t)index);
 }
 
 Cell make_string_n(const char *text, int64_t n, int type) {
