@@ -192,18 +192,20 @@ static inline void run_function(Cell *out, FuncRecord *rec, const Cell *args, in
     FrameSave frame(ctx);
     // Every activation starts with its own slots: arguments from the call,
     // everything else (refinements not used, locals) none.
+    Cell *values = ctx->values;
     int placed = 0;
-    if (rec->plain_layout) {
+    if (rec->plain_layout) [[likely]] {
         placed = count < rec->layout_count ? count : rec->layout_count;
         if (placed > frame.count) placed = frame.count;
-        for (int i = 0; i < placed; i++) ctx->values[i] = args[i];
-    }
-    for (int32_t i = placed; i < frame.count; i++) ctx->values[i] = cell_clear();
-    if (!rec->plain_layout)
+        for (int i = 0; i < placed; i++) values[i] = args[i];
+        for (int32_t i = placed; i < frame.count; i++) values[i] = cell_clear();
+    } else {
+        for (int32_t i = 0; i < frame.count; i++) values[i] = cell_clear();
         for (int i = 0; i < rec->layout_count && i < count; i++) {
             int32_t slot = rec->layout_slot[i];
-            if (slot >= 0) ctx->values[slot] = args[i];
+            if (slot >= 0) values[slot] = args[i];
         }
+    }
     vm.current = ctx;  // the frame puts the caller's context back
     Series *body = rec->body.u.ser.s;
     *out = cell_unset();
