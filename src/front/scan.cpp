@@ -212,9 +212,21 @@ uint8_t read_escaped(Cursor &c) {
 
 // ---- strings, binaries, hash forms, files ------------------------------------------
 
+// Appends the characters from the cursor up to the first caret or the
+// first of `a` and `b` (or the end) as they stand, moving past them.  The
+// character at the cursor is taken whatever it is, so every call moves on.
+void copy_plain_run(Cursor &c, Series *s, char a, char b) {
+    const char *run = c.p++;
+    while (c.p < c.end && *c.p != '^' && *c.p != a && *c.p != b) c.p++;
+    series_append_bytes(s, run, c.p - run);
+}
+
 Cell scan_quoted(Cursor &c) {
     Series *s = series_new(SK_CHAR, 32);
-    while (c.p < c.end && *c.p != '"') series_append_byte(s, read_escaped(c));
+    while (c.p < c.end && *c.p != '"') {
+        if (*c.p != '^') copy_plain_run(c, s, '"', '"');
+        else series_append_byte(s, read_escaped(c));
+    }
     if (c.p < c.end) c.p++;
     return make_series(T_STRING, s);
 }
@@ -229,6 +241,9 @@ Cell scan_braced(Cursor &c) {
         } else if (ch == '}' && --depth == 0) {
             c.p++;
             break;
+        } else if (ch != '^') {
+            copy_plain_run(c, s, '{', '}');
+            continue;
         }
         series_append_byte(s, read_escaped(c));
     }
