@@ -12,9 +12,11 @@ static void cover_canon(int32_t canon);
 namespace {
 struct SymbolTable {
     std::vector<const char *> texts;              // Sym -> spelling (never freed)
+    std::vector<uint32_t> lengths;                // Sym -> length of the spelling
+    std::vector<uint32_t> hashes;                 // Sym -> hash of the spelling
     std::vector<int32_t> canon;                   // Sym -> canonical id
     std::vector<Sym> canon_first;                 // canonical id -> first spelling
-    std::unordered_map<std::string_view, Sym> exact;  // spelling (viewing `texts`) -> Sym
+    std::vector<Sym> slots;                       // open addressing over spellings: Sym + 1, or 0
     std::unordered_map<std::string, int32_t> folded;  // lower-cased spelling -> canonical id
 };
 SymbolTable &symbols() {
@@ -27,17 +29,40 @@ std::string fold(std::string_view s) {
         if (c >= 'A' && c <= 'Z') c = (char)(c + 32);
     return r;
 }
+// FNV-1a: words are short, and every word the scanner reads is hashed.
+uint32_t spelling_hash(std::string_view text) {
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : text) h = (h ^ ch) * 16777619u;
+    return h;
+}
+void grow_slots(SymbolTable &t) {
+    size_t cap = t.slots.empty() ? 4096 : t.slots.size() * 2;
+    t.slots.assign(cap, 0);
+    for (size_t s = 0; s < t.texts.size(); s++) {
+        size_t i = t.hashes[s] & (cap - 1);
+        while (t.slots[i]) i = (i + 1) & (cap - 1);
+        t.slots[i] = (Sym)s + 1;
+    }
+}
 }  // namespace
 
 Sym intern(std::string_view text) {
     SymbolTable &t = symbols();
-    auto it = t.exact.find(text);
-    if (it != t.exact.end()) return it->second;
+    if (t.slots.empty()) grow_slots(t);
+    uint32_t h = spelling_hash(text);
+    size_t mask = t.slots.size() - 1, i = h & mask;
+    for (; t.slots[i]; i = (i + 1) & mask) {
+        Sym s = t.slots[i] - 1;
+        if (t.hashes[s] == h && t.lengths[s] == text.size() && !std::memcmp(t.texts[s], text.data(), text.size()))
+            return s;
+    }
     Sym s = (Sym)t.texts.size();
     char *copy = new char[text.size() + 1];
     std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = 0;
     t.texts.push_back(copy);
+    t.lengths.push_back((uint32_t)text.size());
+    t.hashes.push_back(h);
     std::string f = fold(text);
     auto ft = t.folded.find(f);
     int32_t c;
@@ -50,7 +75,8 @@ Sym intern(std::string_view text) {
         c = ft->second;
     }
     t.canon.push_back(c);
-    t.exact.emplace(std::string_view(copy, text.size()), s);
+    t.slots[i] = s + 1;
+    if (t.texts.size() * 2 > t.slots.size()) grow_slots(t);
     return s;
 }
 

@@ -21,10 +21,23 @@ FuncRecord *new_func_record() {
 }
 
 // ---- spec parsing ---------------------------------------------------------------
+// A list of at most N items, kept on the stack while a spec is read.
+template <class T, int N> struct SpecList {
+    T items[N];
+    int n = 0;
+    void push_back(T v) { items[n++] = v; }
+    size_t size() const { return (size_t)n; }
+    bool empty() const { return n == 0; }
+    T &operator[](int i) { return items[i]; }
+};
+
 void parse_spec(FuncRecord *rec, const Cell &spec) {
-    std::vector<Sym> args, refs, refargs, locals;
-    std::vector<uint8_t> arg_kinds, refarg_kinds;
-    std::vector<int32_t> ref_argc;
+    SpecList<Sym, 255> args, locals;
+    SpecList<Sym, 64> refs;
+    SpecList<Sym, 256> refargs;
+    SpecList<uint8_t, 255> arg_kinds;
+    SpecList<uint8_t, 256> refarg_kinds;
+    SpecList<int32_t, 64> ref_argc;
     if (spec.type == T_BLOCK || spec.type == T_PAREN) {
         Series *s = spec.u.ser.s;
         bool locals_mode = false, ignoring = false;
@@ -73,14 +86,14 @@ void parse_spec(FuncRecord *rec, const Cell &spec) {
             }
         }
     }
-    auto copy_syms = [](const std::vector<Sym> &v) {
+    auto copy_syms = [](const auto &v) {
         Sym *p = (Sym *)gc_alloc_atomic(sizeof(Sym) * (v.size() + 1));
-        if (!v.empty()) std::memcpy(p, v.data(), sizeof(Sym) * v.size());
+        if (!v.empty()) std::memcpy(p, v.items, sizeof(Sym) * v.size());
         return p;
     };
-    auto copy_bytes = [](const std::vector<uint8_t> &v) {
+    auto copy_bytes = [](const auto &v) {
         uint8_t *p = (uint8_t *)gc_alloc_atomic(v.size() + 1);
-        if (!v.empty()) std::memcpy(p, v.data(), v.size());
+        if (!v.empty()) std::memcpy(p, v.items, v.size());
         return p;
     };
     rec->argc = (int32_t)args.size();
@@ -91,7 +104,7 @@ void parse_spec(FuncRecord *rec, const Cell &spec) {
     rec->arg_kinds = copy_bytes(arg_kinds);
     rec->ref_names = copy_syms(refs);
     rec->ref_argc = (int32_t *)gc_alloc_atomic(sizeof(int32_t) * (ref_argc.size() + 1));
-    if (!ref_argc.empty()) std::memcpy(rec->ref_argc, ref_argc.data(), sizeof(int32_t) * ref_argc.size());
+    if (!ref_argc.empty()) std::memcpy(rec->ref_argc, ref_argc.items, sizeof(int32_t) * ref_argc.size());
     rec->refarg_names = copy_syms(refargs);
     rec->refarg_kinds = copy_bytes(refarg_kinds);
     rec->local_names = copy_syms(locals);
