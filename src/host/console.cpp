@@ -1,5 +1,6 @@
 // Command line, script running and the interactive console.
 #include "host/host.h"
+#include "host/line_editor.h"
 #include "eval/natives.h"
 #include "front/scan.h"
 #include "front/mold.h"
@@ -82,13 +83,11 @@ static void print_banner() {
 }
 
 static int run_console() {
-    char line[8192];
+    std::string line;
     for (;;) {
-        std::fputs(">> ", stdout);
-        std::fflush(stdout);
-        if (!std::fgets(line, sizeof line, stdin)) return 0;
-        if (line[0] == '\n') continue;
-        Cell blk = load_text(line, (int64_t)std::strlen(line), nullptr);
+        if (!read_console_line(">> ", line, 8191)) return 0;
+        if (line.empty() || line[0] == '\n') continue;
+        Cell blk = load_text(line.c_str(), (int64_t)std::strlen(line.c_str()), nullptr);
         Cell result = console_eval(blk);
         if (result.type != T_NONE && result.type != T_UNSET) {
             const char *text = nullptr;
