@@ -73,6 +73,7 @@ static int64_t expr(Cell *out, Series *blk, int64_t pos);
 // The set-word just before pos takes the value of the expression at pos;
 // answers the position after the expression.
 static int64_t set_word_expr(Cell *out, Series *blk, int64_t pos) {
+    check_stack();  // a chain of set-words recurses once per word
     const Cell w = blk->cells[pos - 1];  // a copy: the expression may move the cells
     pos = expr(out, blk, pos);
     if (out->type == T_NATIVE || out->type == T_FUNCTION) name_assigned_value(w, *out);
@@ -305,9 +306,10 @@ static inline FuncRecord *infix_at(Series *blk, int64_t pos) {
     return nullptr;
 }
 
-// Recursion always passes through do_block, call_gathered or
-// call_function, which check the stack; this hot path does not.
-// One expression from pos; answers the position after it.
+// One expression from pos; answers the position after it.  Recursion
+// always passes through a routine that checks the stack (do_block,
+// run_paren, call_gathered, call_function, set_word_expr); this hot path
+// does not.
 static int64_t expr(Cell *out, Series *blk, int64_t pos) {
     pos = operand(out, blk, pos);
     while (pos < blk->length) {
