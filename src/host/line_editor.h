@@ -3,7 +3,8 @@
 #pragma once
 #include <string>
 
-// True when standard input and standard output are both terminals.
+// True when standard input and standard output are both terminals that can
+// move the cursor (TERM is not dumb, cons25 or emacs).
 bool console_is_terminal();
 
 // Shows the prompt and reads one line into `line`, line feed included when
