@@ -194,14 +194,25 @@ int refinement_slot(const char *name) {
     return -1;
 }
 
-bool refinement_set(Cell *args, int count, const char *name) {
-    int p = refinement_slot(name);
-    return p >= 0 && p < count && is_true(args[p]);
+// Flag position of the refinement named name when the call used it, or -1.
+// Names are compared only for the refinements that are set: most calls use
+// none, and natives ask about several.
+static int used_refinement_slot(Cell *args, int count, const char *name) {
+    FuncRecord *rec = vm.current_native;
+    if (!rec) return -1;
+    int p = rec->argc;
+    for (int j = 0; j < rec->refc && p < count; j++) {
+        if (is_true(args[p]) && !strcasecmp(sym_text(rec->ref_names[j]), name)) return p;
+        p += 1 + rec->ref_argc[j];
+    }
+    return -1;
 }
 
+bool refinement_set(Cell *args, int count, const char *name) { return used_refinement_slot(args, count, name) >= 0; }
+
 const Cell *refinement_arg(Cell *args, int count, const char *name, int k) {
-    int slot = refinement_slot(name);
-    if (slot < 0 || slot >= count || !is_true(args[slot])) return nullptr;
+    int slot = used_refinement_slot(args, count, name);
+    if (slot < 0) return nullptr;
     int at = slot + 1 + k;
     return at < count ? &args[at] : nullptr;
 }

@@ -15,9 +15,12 @@ namespace series_natives_impl {
 // ---- runs of elements to insert ------------------------------------------------
 
 struct CellRun {
-    Cell *cells;
+    Cell *cells;     // null: the run is the one value in `single`
     uint8_t *flags;  // newline flag of each cell
     int64_t n;
+    Cell single;     // a lone value travels inside the run, without allocations
+    const Cell &at(int64_t i) const { return cells ? cells[i] : single; }
+    uint8_t flag(int64_t i) const { return flags ? flags[i] : 0; }
 };
 
 struct ByteRun {
@@ -28,19 +31,14 @@ struct ByteRun {
 // The cells of a block from its position on, with their newline flags.
 static CellRun cells_of_block(const Cell &b) {
     int64_t from = pos_of(b), n = std::max<int64_t>(full_length(b) - from, 0);
-    CellRun run{(Cell *)gc_alloc(sizeof(Cell) * n), (uint8_t *)gc_alloc_atomic(n), n};
+    CellRun run{(Cell *)gc_alloc(sizeof(Cell) * n), (uint8_t *)gc_alloc_atomic(n), n, cell_clear()};
     if (n == 0) return run;
     std::memcpy((void *)run.cells, b.u.ser.s->cells + from, sizeof(Cell) * n);
     std::memcpy(run.flags, b.u.ser.s->newlines + from, n);
     return run;
 }
 
-static CellRun one_cell(const Cell &v) {
-    CellRun run{(Cell *)gc_alloc(sizeof(Cell)), (uint8_t *)gc_alloc_atomic(1), 1};
-    run.cells[0] = v;
-    run.flags[0] = 0;
-    return run;
-}
+static CellRun one_cell(const Cell &v) { return CellRun{nullptr, nullptr, 1, v}; }
 
 // A block! value is spliced unless `only`; everything else is one element.
 static CellRun cells_to_insert(const Cell &v, bool only) {
@@ -102,8 +100,8 @@ static int64_t place_cells(Series *s, int64_t pos, const CellRun &run, int64_t t
     pos = series_open_gap(s, pos, run.n * times);
     for (int64_t t = 0; t < times; t++)
         for (int64_t i = 0; i < run.n; i++, pos++) {
-            s->cells[pos] = run.cells[i];
-            s->newlines[pos] = keep_flags ? run.flags[i] : 0;
+            s->cells[pos] = run.at(i);
+            s->newlines[pos] = keep_flags ? run.flag(i) : 0;
         }
     return pos;
 }
