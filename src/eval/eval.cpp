@@ -33,14 +33,13 @@ Cell get_word_value(const Cell &w) {
     return *slot;
 }
 
-void set_word_value(const Cell &w, const Cell &v) {
+void set_word_value_slow(const Cell &w, const Cell &v) {
     if (Context *b = w.u.word.binding) {
         if (Cell *slot = context_find(b, w.u.word.canon)) *slot = v;
         else context_append(b, w.u.word.sym, v);
         return;
     }
-    if (Cell *slot = lookup_word(vm.current, w.u.word.canon)) *slot = v;
-    else context_append(vm.global, w.u.word.sym, v);
+    context_append(vm.global, w.u.word.sym, v);
 }
 
 // A set-word gives a native made by `native`/`action` its row, and a function its name.
@@ -77,9 +76,7 @@ static int64_t set_word_expr(Cell *out, Series *blk, int64_t pos) {
     const Cell w = blk->cells[pos - 1];  // a copy: the expression may move the cells
     pos = expr(out, blk, pos);
     if (out->type == T_NATIVE || out->type == T_FUNCTION) name_assigned_value(w, *out);
-    Cell *slot = w.u.word.binding ? nullptr : lookup_word(vm.current, w.u.word.canon);
-    if (slot) *slot = *out;
-    else set_word_value(w, *out);
+    set_word_value(w, *out);
     if (vm.trace_sets) [[unlikely]] trace_set(w);
     return pos;
 }
@@ -231,7 +228,6 @@ void call_function(Cell *out, FuncRecord *rec, Cell *args, int count) {
 }
 
 static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t pos);
-static void run_paren(Cell *out, Series *blk);
 
 // eval_value, with the common cases taken inline: values that evaluate to
 // themselves, words that name a value or a function, parens and set-words.
@@ -256,7 +252,7 @@ static void run_paren(Cell *out, Series *blk);
         } else if (v.type == T_PAREN) {
             vm.cur_block = blk;
             vm.cur_pos = pos;
-            run_paren(out, v.u.ser.s);
+            do_block_here(out, v.u.ser.s, 0);
             return pos + 1;
         } else if (v.type == T_SET_WORD) {
             vm.cur_block = blk;
@@ -308,7 +304,7 @@ static inline FuncRecord *infix_at(Series *blk, int64_t pos) {
 
 // One expression from pos; answers the position after it.  Recursion
 // always passes through a routine that checks the stack (do_block,
-// run_paren, call_gathered, call_function, set_word_expr); this hot path
+// do_block_here, call_gathered, call_function, set_word_expr); this hot path
 // does not.
 static int64_t expr(Cell *out, Series *blk, int64_t pos) {
     pos = operand(out, blk, pos);
@@ -336,12 +332,6 @@ static inline void run_block(Cell *out, Series *blk, int64_t start) {
 void do_block_here(Cell *out, Series *blk, int64_t start) {
     check_stack();
     run_block(out, blk, start);
-}
-
-// A paren's expressions, in the current context.
-static void run_paren(Cell *out, Series *blk) {
-    check_stack();
-    run_block(out, blk, 0);
 }
 
 void do_block(Cell *out, Series *blk, int64_t start, Context *ctx) {

@@ -82,7 +82,17 @@ inline Cell *lookup(const Cell &word) {
 // The value of a word, raising "not-defined" when missing.
 Cell get_word_value(const Cell &word);
 // Assigns as a set-word does (bound: that context only; unbound: up the chain, else global).
-void set_word_value(const Cell &word, const Cell &v);
+// An unbound word already held up the chain is set inline (every set-word
+// does this); the rest goes to set_word_value_slow.
+void set_word_value_slow(const Cell &word, const Cell &v);
+inline void set_word_value(const Cell &word, const Cell &v) {
+    if (!word.u.word.binding)
+        if (Cell *slot = lookup_word(vm.current, word.u.word.canon)) {
+            *slot = v;
+            return;
+        }
+    set_word_value_slow(word, v);
+}
 // Binds every word!, set-word! and get-word! in blk (recursively through blocks,
 // parens and paths) whose canonical id ctx holds.
 void bind_block(Series *blk, Context *ctx);

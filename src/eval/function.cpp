@@ -1,15 +1,10 @@
-// Function records, specs, calls, and objects made from specs and prototypes.
-//
-// A function owns one context holding its arguments, refinements,
-// refinement arguments and locals.  Recursion works by saving that context's
-// values around every call and putting them back afterwards (also when an
-// error or throw passes through), so each activation sees its own values.
+// Function records, specs, function creation, and objects made from specs
+// and prototypes.  Calls themselves live with the evaluator (eval.cpp).
 #include "eval/eval.h"
 #include "eval/error.h"
 #include "eval/natives.h"
 #include "core/gc.h"
 #include <strings.h>
-#include <vector>
 
 FuncRecord *new_func_record() {
     FuncRecord *r = gc_new<FuncRecord>();

@@ -277,7 +277,7 @@ bool edit_line(const char *prompt, std::string &line, size_t limit) {
 }  // namespace
 
 // Terminals that cannot move the cursor get the plain reader.
-bool console_is_terminal() {
+static bool console_is_terminal() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
     const char *term = std::getenv("TERM");
     return !term || (std::strcmp(term, "dumb") && std::strcmp(term, "cons25") && std::strcmp(term, "emacs"));

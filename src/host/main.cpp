@@ -8,7 +8,6 @@
 #include <sys/mman.h>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <cerrno>
 #include <unistd.h>
 #include <sys/syscall.h>
@@ -19,7 +18,6 @@ struct Run {
     char **argv;
     int status;
 };
-
 }  // namespace
 
 // The collector takes its heap from mmap.  Large anonymous requests are
@@ -70,7 +68,6 @@ int main(int argc, char **argv) {
     // Large reads allocate large blocks on purpose; the collector's warnings
     // about them are noise for script authors.
     GC_set_warn_proc(GC_ignore_warn_proc);
-    GC_expand_hp((size_t)4 << 20);
     GC_allow_register_threads();
     Run run{argc, argv, 0};
     pthread_attr_t attr;

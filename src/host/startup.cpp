@@ -207,9 +207,8 @@ static void run_boot_text() {
 void interp_startup() {
     // Start-up leaves about 1.5 MB live and frees almost nothing; a heap of
     // 4 MB from the start spares the collections that the heap's
-    // step-by-step growth would run on the way.  (The program's entry
-    // reserves it already, on huge pages.)
-    if (GC_get_heap_size() < ((size_t)4 << 20)) GC_expand_hp((size_t)4 << 20);
+    // step-by-step growth would run on the way.
+    GC_expand_hp((size_t)4 << 20);
     vm.global = context_new(nullptr, 1024);
     vm.current = vm.global;
     vm.loop_cap = -2;
