@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs every system package the project needs (idempotent; Debian 12, apt-get).
+# One line per subsystem, so each can be read (and changed) on its own.
 set -e
-PKGS="build-essential cmake pkg-config libgc-dev zlib1g-dev libssl-dev libstb-dev \
-libgtest-dev libgmock-dev python3 lua5.4 time"
+PKGS="build-essential cmake pkg-config libgc-dev zlib1g-dev libssl-dev libstb-dev"
+PKGS="$PKGS libgtest-dev libgmock-dev python3 lua5.4 time"   # tests and benchmarks
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
