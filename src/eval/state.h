@@ -37,6 +37,7 @@ struct Interp {
     bool trace_sets;           // V2_SETTRACE present
     Cell collect_buffer;       // block that keep appends to, inside collect
     bool collect_active;       // a collect body is running
+    bool event_loop;           // a GUI event loop runs (see ports/event_pump.h)
 };
 
 extern Interp vm;
