@@ -26,6 +26,8 @@ void block_for_messages(int64_t ms) {
     }
     int fd = gui_display_fd ? gui_display_fd() : -1;
     pollfd p{fd, POLLIN, 0};
+    // Without a descriptor to wake on, an open-ended wait re-checks every 10 ms.
+    if (ms < 0 && fd < 0) ms = 10;
     int timeout = ms < 0 ? -1 : (int)std::min<int64_t>(ms, 1 << 30);
     poll(fd >= 0 ? &p : nullptr, fd >= 0 ? 1 : 0, timeout);
 }
