@@ -6,6 +6,7 @@
 // and inflate from zlib; the 24-bit default checksum, the TCP checksum and the
 // /hash hash are this program's own formulas and live here.
 #include "natives/series_common.h"
+#include "natives/encodings.h"
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <zlib.h>
@@ -73,19 +74,6 @@ int base_of(Cell *args, int count) {
 
 const char base64_alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-void encode_base64(Bytes b, Series *out) {
-    for (int64_t i = 0; i < b.n; i += 3) {
-        int64_t left = b.n - i;
-        uint32_t v = (uint32_t)b.p[i] << 16;
-        if (left > 1) v |= (uint32_t)b.p[i + 1] << 8;
-        if (left > 2) v |= b.p[i + 2];
-        series_append_byte(out, base64_alphabet[(v >> 18) & 63]);
-        series_append_byte(out, base64_alphabet[(v >> 12) & 63]);
-        series_append_byte(out, left > 1 ? base64_alphabet[(v >> 6) & 63] : '=');
-        series_append_byte(out, left > 2 ? base64_alphabet[v & 63] : '=');
-    }
-}
-
 void n_enbase(Cell *out, Cell *args, int count) {
     Cell v = arg(args, count, 0);
     *out = make_string("");
@@ -104,7 +92,7 @@ void n_enbase(Cell *out, Cell *args, int count) {
         for (int64_t i = 0; i < b.n; i++)
             for (int bit = 7; bit >= 0; bit--) series_append_byte(s, (b.p[i] >> bit) & 1 ? '1' : '0');
     } else {
-        encode_base64(b, s);
+        encode_base64(b.p, b.n, s);
     }
 }
 
@@ -367,6 +355,19 @@ void n_decompress(Cell *out, Cell *args, int count) {
 }
 
 }  // namespace
+
+void encode_base64(const uint8_t *bytes, int64_t n, Series *out) {
+    for (int64_t i = 0; i < n; i += 3) {
+        int64_t left = n - i;
+        uint32_t v = (uint32_t)bytes[i] << 16;
+        if (left > 1) v |= (uint32_t)bytes[i + 1] << 8;
+        if (left > 2) v |= bytes[i + 2];
+        series_append_byte(out, base64_alphabet[(v >> 18) & 63]);
+        series_append_byte(out, base64_alphabet[(v >> 12) & 63]);
+        series_append_byte(out, left > 1 ? base64_alphabet[(v >> 6) & 63] : '=');
+        series_append_byte(out, left > 2 ? base64_alphabet[v & 63] : '=');
+    }
+}
 
 extern const NativeRow checksum_natives[] = {
     {"enbase", n_enbase},
