@@ -10,6 +10,7 @@
 #include "front/scan.h"
 #include "natives/filepath.h"
 #include "natives/image_codec.h"
+#include "ports/net_schemes.h"
 #include "ports/port.h"
 #include <cstring>
 
@@ -65,8 +66,13 @@ static Cell load_file_value(const Cell &name) {
 // Native libraries are not linked in yet.
 [[noreturn]] static void load_library(const Cell &) { raise_error("native-not-implemented", "load/library"); }
 
-// The Internet schemes are not linked in yet.
-[[noreturn]] static void load_url(const Cell &) { raise_error("native-not-implemented", "load"); }
+// A URL's resource, loaded like the bytes of a file; none when it cannot be read.
+static Cell load_url(const Cell &url) {
+    std::string text;
+    file_name_text(url, &text, true);
+    Cell body = http_get(text, true);
+    return body.type == T_BINARY ? load_bytes(body.u.ser.s->bytes, body.u.ser.s->length) : body;
+}
 
 static void n_load(Cell *out, Cell *args, int count) {
     const Cell &src = args[0];
@@ -82,7 +88,8 @@ static void n_load(Cell *out, Cell *args, int count) {
         *out = load_file_value(src);
         return;
     case T_URL:
-        load_url(src);
+        *out = load_url(src);
+        return;
     default:
         *out = src;
     }

@@ -12,6 +12,7 @@
 #include "natives/filepath.h"
 #include "natives/image_codec.h"
 #include "front/mold.h"
+#include "ports/net_schemes.h"
 #include "ports/port.h"
 #include <cerrno>
 #include <cstdio>
@@ -45,8 +46,7 @@ static bool value_bytes(const Cell &v, const uint8_t **bytes, int64_t *n) {
 }
 
 // ---- URL schemes -----------------------------------------------------------------------
-// The Internet schemes are not linked in yet: reading, writing and listing
-// a URL raises until they are.
+// Schemes not linked in yet raise when a URL asks for them.
 [[noreturn]] static void scheme_not_implemented(const char *native) {
     raise_error("native-not-implemented", native);
 }
@@ -94,6 +94,18 @@ static Cell read_local_file(const Cell &source, bool binary, bool lines, int64_t
     return make_series(T_STRING, s);
 }
 
+// read of a url!: the scheme is chosen by the URL's prefix; every URL
+// without a prefix of its own goes to the HTTP getter.
+static Cell read_url(const Cell &source, bool binary, bool lines) {
+    std::string url;
+    file_name_text(source, &url, true);
+    for (const char *prefix : {"dns://", "ftp://", "pop://", "imap://"})
+        if (starts_with_nocase(url, prefix)) scheme_not_implemented("read");
+    Cell body = http_get(url, binary && !lines);
+    if (lines && body.type == T_STRING) return split_lines(body.u.ser.s->bytes, body.u.ser.s->length);
+    return body;
+}
+
 static void n_read(Cell *out, Cell *args, int count) {
     Cell source = args[0];
     bool binary = refinement_set(args, count, "binary"), lines = refinement_set(args, count, "lines");
@@ -110,8 +122,7 @@ static void n_read(Cell *out, Cell *args, int count) {
         }
         source = named;
     }
-    if (source.type == T_URL) scheme_not_implemented("read");
-    *out = read_local_file(source, binary, lines, part);
+    *out = source.type == T_URL ? read_url(source, binary, lines) : read_local_file(source, binary, lines, part);
 }
 
 // ---- write -------------------------------------------------------------------------------

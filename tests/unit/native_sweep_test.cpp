@@ -34,9 +34,11 @@ bool skipped(const char *name) {
 }
 
 // One sample value of each datatype, including series at and past their tail.
+// The URL names a loopback port where nothing listens: natives that fetch it
+// (load) fail at once and never leave the machine.
 const char *const SAMPLE_TEXT = R"(
     none true 0 -1 2 1.5 #"a" 1.2.3 3x4 "str" #{0102} [a 1] (paren) word set-word: :get-word 'lit /ref
-    a/b a/b: :a/b 'a/b %file.txt http://example.org user@example.org #issue <tag> 10:30 1-Jan-2000/10:00+2:00 $1.25
+    a/b a/b: :a/b 'a/b %file.txt http://127.0.0.1:9/ user@example.org #issue <tag> 10:30 1-Jan-2000/10:00+2:00 $1.25
 )";
 
 }  // namespace

@@ -1,0 +1,18 @@
+// The Internet schemes behind read, write, load and dir? on a url!.
+//
+// read, write, load and dir? (natives/files.cpp, eval/load.cpp) choose a
+// scheme by the URL's prefix and call one of these functions, which runs a
+// whole exchange and answers one value.  They raise nothing: every failure
+// (resolution, connection, a refused login or command, a broken or hostile
+// peer, a text that would smuggle a second command into a command line)
+// answers none, or false for ftp_is_dir.  Every socket or handle they open
+// is closed before they return.
+#pragma once
+#include "core/cell.h"
+#include <cstdint>
+#include <string>
+
+// HTTP and HTTPS (http.cpp): one GET, redirects followed; the whole body as
+// a series of kind SK_CHAR (string!) or SK_BYTE (binary!); none for an
+// empty body.  Error pages are bodies like any other.
+Cell http_get(const std::string &url, bool binary);
