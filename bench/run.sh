@@ -33,6 +33,9 @@ done
 # file (best of seven runs each, start-up left out).
 printf '%-10s %8s %8s %10s\n' timed rovaz cp rovaz/cp
 sh "$dir/files.sh" "$bin"
+# Against the curl command: reading a 100 MB body over HTTP.
+printf '%-10s %8s %8s %10s\n' timed rovaz curl rovaz/curl
+sh "$dir/http.sh" "$bin"
 # Timed only (no peer programs): graphics rendering.
 for b in draw; do
   echo "$b: $(seconds "$bin" "$dir/$b.r") s"

@@ -21,6 +21,9 @@ namespace {
 constexpr long CONNECT_TIMEOUT_MS = 15000;
 constexpr long STALL_SECONDS = 15;
 constexpr long MAX_REDIRECTS = 20;
+// Larger blocks than libcurl's default mean fewer system calls and callbacks
+// for large bodies.
+constexpr long RECEIVE_BLOCK_BYTES = 512 * 1024;
 constexpr int64_t MAX_BODY_BYTES = (int64_t)1 << 30;
 // An announced length is trusted for the first reservation only up to here.
 constexpr int64_t MAX_RESERVE_BYTES = (int64_t)128 << 20;
@@ -77,6 +80,7 @@ Cell http_get(const std::string &url, bool binary) {
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "ROVAZ2-clone/1.0");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, RECEIVE_BLOCK_BYTES);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, CONNECT_TIMEOUT_MS);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, STALL_SECONDS);
