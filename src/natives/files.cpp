@@ -99,7 +99,8 @@ static Cell read_local_file(const Cell &source, bool binary, bool lines, int64_t
 static Cell read_url(const Cell &source, bool binary, bool lines) {
     std::string url;
     file_name_text(source, &url, true);
-    for (const char *prefix : {"dns://", "ftp://", "pop://", "imap://"})
+    if (starts_with_nocase(url, "dns://")) return dns_read(url.substr(6));
+    for (const char *prefix : {"ftp://", "pop://", "imap://"})
         if (starts_with_nocase(url, prefix)) scheme_not_implemented("read");
     Cell body = http_get(url, binary && !lines);
     if (lines && body.type == T_STRING) return split_lines(body.u.ser.s->bytes, body.u.ser.s->length);

@@ -16,6 +16,8 @@
 #pragma once
 #include "core/cell.h"
 #include <cstdint>
+#include <string>
+#include <vector>
 
 enum PortKind { PK_NONE = 0, PK_TCP = 1, PK_UDP = 2, PK_FILE = 3, PK_CONSOLE = 4 };
 
@@ -65,6 +67,28 @@ Cell port_close(const Cell &port);
 // buffer; the number of bytes moved, 0 on any failure.
 int64_t port_read_io(const Cell &port, const Cell &buffer, const Cell &length);
 int64_t port_write_io(const Cell &port, const Cell &buffer, const Cell &length);
+
+// ---- waiting (wait.cpp) --------------------------------------------------------
+// wait value /all: a duration, a port, the sound port, a block of ports and
+// durations, or none; answers none, the first ready port, or (all) a block of
+// the ready ports.  Every port that comes ready has its `awake` called first.
+Cell wait_for(const Cell &value, bool all);
+// Indexes of the ports that are ready (file and console ports, ports without
+// a socket and ports with pending bytes at once; the others when their socket
+// becomes readable within ms milliseconds), in the order of ports.  Any
+// number of ports is served.  A window message arriving ends the test early,
+// with nothing ready.
+std::vector<int> select_ready_ports(const std::vector<Cell> &ports, int64_t ms);
+// Calls the port's `awake` function (or native), when it has one, with the
+// port; errors travel out.
+void call_awake(const Cell &port);
+
+// ---- the dns scheme ----------------------------------------------------------
+// read of dns://name, given the text after "dns://": an empty name answers
+// the machine's host name, an address the name it is registered under (the
+// address itself when it has none), any other name its first address (IPv4
+// before IPv6) as text; none when nothing resolves.
+Cell dns_read(const std::string &name);
 
 // ---- the field list the molder writes ---------------------------------------
 int port_field_count();                             // always 45
