@@ -1,5 +1,5 @@
-// The port natives: open, close, read-io, write-io, query, get-modes and
-// set-modes.  open sorts its spec into the sound port, the SMTP port, a
+// The port natives: open, close, read-io, write-io, query, get-modes,
+// set-modes and wait.  open sorts its spec into the sound port, the SMTP port, a
 // native port or, for anything else, an inert object; the others hand
 // their port to the operations of port.h.
 #include "ports/port_record.h"
@@ -130,10 +130,12 @@ void n_set_modes(Cell *out, Cell *args, int count) {
     }
 }
 
+void n_wait(Cell *out, Cell *args, int count) { *out = wait_for(arg(args, count, 0), refinement_set(args, count, "all")); }
+
 }  // namespace
 
 extern const NativeRow port_natives[] = {
     {"open", n_open},         {"close", n_close}, {"read-io", n_read_io},
     {"write-io", n_write_io}, {"query", n_query}, {"get-modes", n_get_modes},
-    {"set-modes", n_set_modes}, {nullptr, nullptr},
+    {"set-modes", n_set_modes}, {"wait", n_wait}, {nullptr, nullptr},
 };
