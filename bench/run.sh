@@ -25,6 +25,9 @@ for b in fib loop sort unique csv; do
   printf '%-10s %8s %8s %8s %10s %10s\n' "$b" "$r" "$p" "$l" \
     "$(echo "$r $p" | awk '{printf "%.2f", $1/$2}')" "$(echo "$r $l" | awk '{printf "%.2f", $1/$2}')"
 done
+# A tcp echo server on wait: 500 concurrent clients, 20 000 round trips,
+# against the same server written with Python's selectors.
+$py "$dir/echo_bench.py" "$bin" "$py"
 for b in garbage; do
   out=$(/usr/bin/time -f '%e %M' "$bin" "$dir/$b.r" 2>&1 >/dev/null | tail -n 1)
   echo "$b: $(echo $out | awk '{printf "%s s, peak %.1f MB resident", $1, $2/1024}')"
