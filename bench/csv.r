@@ -1,8 +1,8 @@
-; Tokenise a generated CSV text (20 000 lines of 8 fields) with parse:
+; Tokenise a generated CSV text (300 000 lines of 8 fields) with parse:
 ; count the fields and sum the fourth column.
 x: 12345
-text: make string! 1000000
-repeat i 20000 [
+text: make string! 3000000
+repeat i 300000 [
     x: x * 1103515245 + 12345 // 2147483648
     append text rejoin [i ",item" x // 1000 "," x // 97 "," x // 1009 ",alpha,beta," x // 7 ",gamma^/"]
 ]

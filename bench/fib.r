@@ -1,2 +1,2 @@
 fib: func [n] [either n < 2 [n] [(fib n - 1) + (fib n - 2)]]
-print fib 27
+print fib 32
