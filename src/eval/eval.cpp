@@ -4,6 +4,7 @@
 #include "eval/error.h"
 #include "eval/natives.h"
 #include "front/mold.h"
+#include "natives/arith.h"
 #include "core/gc.h"
 #include <cstdio>
 
@@ -264,31 +265,23 @@ static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t po
     return pos;
 }
 
-// An operator with integer operands computed inline; false when the operator
-// has no inline form or an operand is not an integer.
+// An operator with integer operands computed inline, by the definitions its
+// native uses; false when the operator has no inline form, an operand is not
+// an integer, or the answer needs the native (a zero divisor).
 static inline bool fast_infix(Cell *out, const FuncRecord *op, const Cell &a, const Cell &b) {
     if (!op->fast_op || a.type != T_INTEGER || b.type != T_INTEGER) return false;
-    uint64_t x = (uint64_t)a.u.i, y = (uint64_t)b.u.i;
     switch (op->fast_op) {
-    case FAST_ADD: *out = make_integer((int64_t)(x + y)); return true;
-    case FAST_SUBTRACT: *out = make_integer((int64_t)(x - y)); return true;
-    case FAST_MULTIPLY: *out = make_integer((int64_t)(x * y)); return true;
-    // Division and remainder only where the answer is an exact integer;
-    // zero divisors and inexact quotients go to the handler.
-    case FAST_DIVIDE:
-        if (b.u.i == 0 || b.u.i == -1 || a.u.i % b.u.i != 0) return false;
-        *out = make_integer(a.u.i / b.u.i);
-        return true;
-    case FAST_REMAINDER:
-        if (b.u.i == 0 || b.u.i == -1) return false;
-        *out = make_integer(a.u.i % b.u.i);
-        return true;
-    case FAST_EQUAL: *out = make_logic(a.u.i == b.u.i); return true;
-    case FAST_NOT_EQUAL: *out = make_logic(a.u.i != b.u.i); return true;
-    case FAST_LESSER: *out = make_logic(a.u.i < b.u.i); return true;
-    case FAST_GREATER: *out = make_logic(a.u.i > b.u.i); return true;
-    case FAST_LESSER_OR_EQUAL: *out = make_logic(a.u.i <= b.u.i); return true;
-    case FAST_GREATER_OR_EQUAL: *out = make_logic(a.u.i >= b.u.i); return true;
+    case FAST_ADD: return integer_arith(out, a.u.i, b.u.i, ARITH_ADD);
+    case FAST_SUBTRACT: return integer_arith(out, a.u.i, b.u.i, ARITH_SUBTRACT);
+    case FAST_MULTIPLY: return integer_arith(out, a.u.i, b.u.i, ARITH_MULTIPLY);
+    case FAST_DIVIDE: return integer_arith(out, a.u.i, b.u.i, ARITH_DIVIDE);
+    case FAST_REMAINDER: return integer_arith(out, a.u.i, b.u.i, ARITH_REMAINDER);
+    case FAST_EQUAL: *out = make_logic(equal_numbers(a, b)); return true;
+    case FAST_NOT_EQUAL: *out = make_logic(!equal_numbers(a, b)); return true;
+    case FAST_LESSER: *out = make_logic(compare_numbers(a, b) < 0); return true;
+    case FAST_GREATER: *out = make_logic(compare_numbers(a, b) > 0); return true;
+    case FAST_LESSER_OR_EQUAL: *out = make_logic(compare_numbers(a, b) <= 0); return true;
+    case FAST_GREATER_OR_EQUAL: *out = make_logic(compare_numbers(a, b) >= 0); return true;
     default: return false;
     }
 }

@@ -31,50 +31,24 @@ static const char *op_name(int op) {
     raise_error("cannot-use", op_name(op), type_name(t));
 }
 
-static double to_double(const Cell &c) { return c.type == T_INTEGER ? (double)c.u.i : c.u.d; }
+static double to_double(const Cell &c) { return number_as_double(c); }
 static int64_t trunc_to_int(double v) { return round_half_away(std::trunc(v)); }
-
-static int64_t wrap_add(int64_t a, int64_t b) { return (int64_t)((uint64_t)a + (uint64_t)b); }
-static int64_t wrap_sub(int64_t a, int64_t b) { return (int64_t)((uint64_t)a - (uint64_t)b); }
-static int64_t wrap_mul(int64_t a, int64_t b) { return (int64_t)((uint64_t)a * (uint64_t)b); }
-// Truncating division and remainder for b != 0; the one overflowing case
-// (the most negative integer by -1) wraps.
-static int64_t wrap_div(int64_t a, int64_t b) { return b == -1 ? wrap_sub(0, a) : a / b; }
-static int64_t wrap_rem(int64_t a, int64_t b) { return b == -1 ? 0 : a % b; }
 
 // ---- numbers ------------------------------------------------------------------------
 
 static void integer_op(Cell *out, int64_t a, int64_t b, int op) {
-    switch (op) {
-    case ARITH_ADD: *out = make_integer(wrap_add(a, b)); return;
-    case ARITH_SUBTRACT: *out = make_integer(wrap_sub(a, b)); return;
-    case ARITH_MULTIPLY: *out = make_integer(wrap_mul(a, b)); return;
-    case ARITH_DIVIDE:
-        // An inexact quotient becomes a decimal: 7 / 2 is 3.5, 6 / 3 is 2.
-        if (b == 0) raise_error("divide-by-zero");
-        if (wrap_rem(a, b) == 0) *out = make_integer(wrap_div(a, b));
-        else *out = make_decimal((double)a / (double)b);
-        return;
-    case ARITH_REMAINDER:
-        if (b == 0) raise_error("divide-by-zero");
-        *out = make_integer(wrap_rem(a, b));
-        return;
-    case ARITH_POWER: *out = make_decimal(std::pow((double)a, (double)b)); return;
-    }
+    if (integer_arith(out, a, b, op)) return;
+    if (op == ARITH_POWER) *out = make_decimal(std::pow((double)a, (double)b));
+    else raise_error("divide-by-zero");
 }
 
 // A decimal remainder by zero is not an error: fmod answers NaN.
 static void decimal_op(Cell *out, double a, double b, int op) {
+    if (decimal_arith(out, a, b, op)) return;
     switch (op) {
-    case ARITH_ADD: *out = make_decimal(a + b); return;
-    case ARITH_SUBTRACT: *out = make_decimal(a - b); return;
-    case ARITH_MULTIPLY: *out = make_decimal(a * b); return;
-    case ARITH_DIVIDE:
-        if (b == 0.0) raise_error("divide-by-zero");
-        *out = make_decimal(a / b);
-        return;
     case ARITH_REMAINDER: *out = make_decimal(std::fmod(a, b)); return;
     case ARITH_POWER: *out = make_decimal(std::pow(a, b)); return;
+    default: raise_error("divide-by-zero");
     }
 }
 
@@ -344,13 +318,7 @@ static bool date_with(Cell *out, const Cell &l, const Cell &r, int op) {
 }
 
 void arithmetic(Cell *result, const Cell &l, const Cell &r, int op) {
-    // The common case first: integer with integer adds, subtracts and
-    // multiplies with 64-bit wrapping.
-    if (l.type == T_INTEGER && r.type == T_INTEGER && op >= ARITH_ADD && op <= ARITH_MULTIPLY) {
-        uint64_t a = (uint64_t)l.u.i, b = (uint64_t)r.u.i;
-        *result = make_integer((int64_t)(op == ARITH_ADD ? a + b : op == ARITH_SUBTRACT ? a - b : a * b));
-        return;
-    }
+    if (is_number(l) && is_number(r) && number_arith(result, l, r, op)) return;
     bool done = false;
     if (op >= ARITH_ADD && op <= ARITH_POWER) {
         switch (l.type) {

@@ -37,16 +37,11 @@ static bool blocks_equal(const Cell &a, const Cell &b, bool strict) {
 static bool words_equal(const Cell &a, const Cell &b) { return a.u.word.canon == b.u.word.canon; }
 
 bool equal_values(const Cell &a, const Cell &b, bool strict) {
-    if (a.type != b.type) {
-        if (strict) return false;
-        if (a.type == T_INTEGER && b.type == T_DECIMAL) return (double)a.u.i == b.u.d;
-        if (a.type == T_DECIMAL && b.type == T_INTEGER) return a.u.d == (double)b.u.i;
-        return false;
-    }
+    if (a.type != b.type) return !strict && is_number(a) && is_number(b) && equal_numbers(a, b);
     switch (a.type) {
     case T_NONE: case T_UNSET: return true;
-    case T_INTEGER: case T_MONEY: case T_CHAR: case T_LOGIC: return a.u.i == b.u.i;
-    case T_DECIMAL: return a.u.d == b.u.d;
+    case T_INTEGER: case T_DECIMAL: return equal_numbers(a, b);
+    case T_MONEY: case T_CHAR: case T_LOGIC: return a.u.i == b.u.i;
     case T_TUPLE: return a.tuple_len == b.tuple_len && std::memcmp(a.u.tuple, b.u.tuple, a.tuple_len) == 0;
     case T_PAIR: return a.u.pair.x == b.u.pair.x && a.u.pair.y == b.u.pair.y;
     case T_STRING: case T_BINARY: case T_FILE: case T_URL: case T_EMAIL: case T_ISSUE: case T_TAG:
@@ -76,15 +71,8 @@ static bool first_field(const Cell &c, int64_t *v) {
     }
 }
 
-template <class T> static int cmp3(T a, T b) { return a < b ? -1 : (a > b ? 1 : 0); }
-
 int compare_values(const Cell &a, const Cell &b) {
-    if (a.type == T_INTEGER && b.type == T_INTEGER) return cmp3(a.u.i, b.u.i);
-    if (is_number(a) && is_number(b)) {
-        long double x = a.type == T_INTEGER ? (long double)a.u.i : a.u.d;
-        long double y = b.type == T_INTEGER ? (long double)b.u.i : b.u.d;
-        return cmp3(x, y);
-    }
+    if (is_number(a) && is_number(b)) return compare_numbers(a, b);
     int64_t v;
     if (a.type == T_DECIMAL && first_field(b, &v)) return cmp3((long double)a.u.d, (long double)v);
     if (b.type == T_DECIMAL && first_field(a, &v)) return cmp3((long double)v, (long double)b.u.d);

@@ -34,8 +34,6 @@ static bool bytes_equal(const uint8_t *a, const uint8_t *b, int64_t n, bool case
 
 static const uint8_t *cell_bytes(const Cell &c) { return c.u.ser.s->bytes + cell_index(c); }
 
-template <class T> static int cmp3(T a, T b) { return a < b ? -1 : (a > b ? 1 : 0); }
-
 // A decimal used as a count: truncated, NaN as 0, clamped to a safe range.
 static int64_t decimal_count(double d) {
     if (!(d == d)) return 0;
