@@ -265,17 +265,18 @@ static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t po
     return pos;
 }
 
-// An operator with integer operands computed inline, by the definitions its
-// native uses; false when the operator has no inline form, an operand is not
-// an integer, or the answer needs the native (a zero divisor).
+// An operator with number operands (integer or decimal) computed inline, by
+// the definitions its native uses; false when the operator has no inline
+// form, an operand is not a number, or the answer needs the native (a zero
+// divisor, a decimal remainder).
 static inline bool fast_infix(Cell *out, const FuncRecord *op, const Cell &a, const Cell &b) {
-    if (!op->fast_op || a.type != T_INTEGER || b.type != T_INTEGER) return false;
+    if (!op->fast_op || !is_number(a) || !is_number(b)) return false;
     switch (op->fast_op) {
-    case FAST_ADD: return integer_arith(out, a.u.i, b.u.i, ARITH_ADD);
-    case FAST_SUBTRACT: return integer_arith(out, a.u.i, b.u.i, ARITH_SUBTRACT);
-    case FAST_MULTIPLY: return integer_arith(out, a.u.i, b.u.i, ARITH_MULTIPLY);
-    case FAST_DIVIDE: return integer_arith(out, a.u.i, b.u.i, ARITH_DIVIDE);
-    case FAST_REMAINDER: return integer_arith(out, a.u.i, b.u.i, ARITH_REMAINDER);
+    case FAST_ADD: return number_arith(out, a, b, ARITH_ADD);
+    case FAST_SUBTRACT: return number_arith(out, a, b, ARITH_SUBTRACT);
+    case FAST_MULTIPLY: return number_arith(out, a, b, ARITH_MULTIPLY);
+    case FAST_DIVIDE: return number_arith(out, a, b, ARITH_DIVIDE);
+    case FAST_REMAINDER: return number_arith(out, a, b, ARITH_REMAINDER);
     case FAST_EQUAL: *out = make_logic(equal_numbers(a, b)); return true;
     case FAST_NOT_EQUAL: *out = make_logic(!equal_numbers(a, b)); return true;
     case FAST_LESSER: *out = make_logic(compare_numbers(a, b) < 0); return true;

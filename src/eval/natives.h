@@ -44,7 +44,7 @@ extern const NativeRow parse_natives[];     // natives/parse.cpp: parse
 extern const NativeRow port_natives[];      // ports/port_natives.cpp: open close read-io write-io query ...
 
 int find_native(const char *name);            // row number or -1
-// Operators whose integer-with-integer case the evaluator computes inline
+// Operators whose number-with-number cases the evaluator computes inline
 // (the same answers as their handlers, without the call).
 enum FastOp : uint8_t { FAST_NONE, FAST_ADD, FAST_SUBTRACT, FAST_MULTIPLY, FAST_DIVIDE, FAST_REMAINDER,
                         FAST_EQUAL, FAST_NOT_EQUAL, FAST_LESSER, FAST_GREATER, FAST_LESSER_OR_EQUAL,
