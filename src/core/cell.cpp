@@ -25,10 +25,18 @@ Cell make_tuple(int c1, int c2, int c3, int c4) {
     return c;
 }
 
+// Every time is kept in one form, so that times that mold alike are equal
+// and convert alike: whole seconds and nanoseconds share one sign, and the
+// nanoseconds stay below a second (-1.5 seconds is -1 and -500000000).
 Cell make_time(int64_t secs, int32_t nanos) {
+    const int32_t second = 1000000000;
+    uint64_t s = (uint64_t)secs + (uint64_t)(int64_t)(nanos / second);  // wraps like the arithmetic
+    int32_t n = nanos % second;
+    if ((int64_t)s > 0 && n < 0) s -= 1, n += second;
+    if ((int64_t)s < 0 && n > 0) s += 1, n -= second;
     Cell c = cell_of(T_TIME);
-    c.u.time.secs = secs;
-    c.nanos = nanos;
+    c.u.time.secs = (int64_t)s;
+    c.nanos = n;
     return c;
 }
 

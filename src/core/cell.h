@@ -171,6 +171,7 @@ inline Cell make_datatype(int code) { return cell_from_words(T_DATATYPE, (uint64
 inline Cell make_pair(int64_t x, int64_t y) { return cell_from_words(T_PAIR, (uint64_t)x, (uint64_t)y); }
 // A tuple of the four bytes; length 3 when c4 is 255, otherwise 4.
 Cell make_tuple(int c1, int c2, int c3, int c4);
+// Seconds and nanoseconds are brought to one sign, nanoseconds below a second.
 Cell make_time(int64_t secs, int32_t nanos);
 Cell make_date(int64_t day, bool has_time, int64_t secs, int32_t nanos, int32_t zone);
 Cell make_object(Context *ctx);

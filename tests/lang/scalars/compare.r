@@ -12,7 +12,9 @@ rows: reduce [
     1x5 2x0         2x1 2x3         3x4 3x4
     $1 $2           $1 $1           $1 1
     0:00:01.5 0:00:01               -1:00 0:00
+    (to time! -1.5) -0:00:01.5      (-0:00:00.5 + 1) 0:00:00.5
     1-Jan-2000/10:00+2:00 1-Jan-2000/8:00
+    1-Jan-2000/10:00+2:00 1-Jan-2000/9:00   1-Jan-2000/23:00-2:00 2-Jan-2000/0:30
     1-Jan-2000 1-Jan-2000/0:00      1-Jan-2000 2-Jan-2000
     none none       true true       true false
     integer! number!                integer! decimal!

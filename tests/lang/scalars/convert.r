@@ -7,7 +7,7 @@ check: func [type values] [
 show: func [blk /local e] [e: disarm try blk reduce [e/id e/arg1 e/arg2]]
 
 check integer! reduce [
-    true false 42 3.99 -3.99 #"A" 3x4 0:01:30 "12abc" " -7" next "x5" "99999999999999999999"
+    true false 42 3.99 -3.99 #"A" 3x4 0:01:30 -0:00:01.5 (to time! -1.5) "12abc" " -7" next "x5" "99999999999999999999"
     $12.99 $0 - $12.99 none 1.2.3 [1]
 ]
 check decimal! reduce [1 2.5 "3.25e1" "abc" 0:00:01.5 $1.50 true #"a" 3x4 none]
@@ -20,7 +20,7 @@ check tuple! reduce [
 ]
 check pair! reduce [5 2.5 -2.5 #"A" 1.2.3 3x4 "10x20" "5" "7X8" "x" [3] [3 4] [1.5 #"A" 9] [] none]
 check money! reduce [$1.25 2 1.234 -1.236 "5" none]
-check time! reduce [1:30 90 1.5 "1:30" "abc" "" 1-Jan-2000/10:00 none]
+check time! reduce [1:30 90 1.5 -1.5 "1:30" "abc" "" 1-Jan-2000/10:00 none]
 check date! reduce [1-Jan-2000 0 11016 -1 "15-Jan-2000" "abc" [2000 1 15] [15 1 2000 10:00] 1:00 none]
 check string! reduce [1 "abc" %file [1 2] 'word none 1.2.3]
 check binary! reduce [#"A" 1.2.3 1.2.3.4.5 "abc" next "abc" #{0102} 12 [1 2] none]
