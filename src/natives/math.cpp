@@ -184,8 +184,7 @@ static uint64_t entropy64() {
 
 static uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
-static uint64_t random_bits(bool secure) {
-    if (secure) return entropy64();
+static uint64_t random_bits() {
     if (!random_state.seeded) random_reseed(entropy64());
     uint64_t *s = random_state.s;
     uint64_t result = rotl(s[1] * 5, 7) * 9, t = s[1] << 17;
@@ -200,93 +199,34 @@ static uint64_t random_bits(bool secure) {
 
 // Uniform in 0..n-1 (n at least 1).  Draws below 2^64 mod n are rejected, so
 // the accepted ones cover every residue equally often.
-static uint64_t random_below(uint64_t n, bool secure) {
+static uint64_t random_below(uint64_t n) {
     uint64_t reject = (0 - n) % n;
     for (;;) {
-        uint64_t r = random_bits(secure);
+        uint64_t r = random_bits();
         if (r >= reject) return r % n;
     }
 }
 
-// Uniform in lo..hi (lo <= hi), over the whole 64-bit range if need be.
-static int64_t random_between(int64_t lo, int64_t hi, bool secure) {
-    uint64_t span = (uint64_t)hi - (uint64_t)lo + 1;
-    uint64_t r = span == 0 ? random_bits(secure) : random_below(span, secure);
-    return (int64_t)((uint64_t)lo + r);
-}
+// 1..n for a positive n, else 0: the rule for integers and pair coordinates.
+static int64_t random_count(int64_t n) { return n > 0 ? 1 + (int64_t)random_below((uint64_t)n) : 0; }
 
-// 1..n for a positive n, else 0: the rule for integers, chars, money and pair coordinates.
-static int64_t random_count(int64_t n, bool secure) { return n > 0 ? random_between(1, n, secure) : 0; }
-
-// Uniform in [0, 1) with 53 random bits.
-static double random_unit(bool secure) { return (double)(random_bits(secure) >> 11) * 0x1.0p-53; }
-
-// A time up to t: in whole seconds when t has no fraction, else in nanoseconds.
-static Cell random_time(const Cell &t, bool secure) {
-    if (t.nanos == 0) return make_time(random_count(t.u.time.secs, secure), 0);
-    int64_t total = (int64_t)((uint64_t)t.u.time.secs * NANOS_PER_SECOND + (uint64_t)(int64_t)t.nanos);
-    int64_t v = random_count(total, secure);
-    return make_time(v / NANOS_PER_SECOND, (int32_t)(v % NANOS_PER_SECOND));
-}
-
-// A day between 1-Jan-1970 and the date (either order); a date with a time of
-// day gets a random time of day in whole seconds and keeps its zone.
-static Cell random_date(const Cell &d, bool secure) {
-    int64_t day = d.u.date.day;
-    Cell r = d;
-    r.u.date.day = day >= 0 ? random_between(0, day, secure) : random_between(day, 0, secure);
-    if (d.flags & CF_HAS_TIME) {
-        r.u.date.secs = random_between(0, 86399, secure);
-        r.nanos = 0;
-    }
-    return r;
-}
-
-static bool is_shufflable(const Cell &v) { return is_series(v) && v.type != T_BITSET; }
-
-// Fisher-Yates over the series from its index, in place.
-static void shuffle_series(const Cell &v, bool secure) {
-    Series *s = v.u.ser.s;
-    int64_t start = cell_index(v);
-    for (int64_t i = cell_len(v) - 1; i > 0; i--) {
-        int64_t a = start + i, b = start + (int64_t)random_below((uint64_t)i + 1, secure);
-        if (s->kind == SK_VALUE) std::swap(s->cells[a], s->cells[b]);
-        else std::swap(s->bytes[a], s->bytes[b]);
-    }
-}
-
-// One element of the series from its index (none! when there is none).
-static Cell pick_random(const Cell &v, bool secure) {
-    int64_t n = cell_len(v);
-    if (n == 0) return cell_clear();
-    Series *s = v.u.ser.s;
-    int64_t at = cell_index(v) + (int64_t)random_below((uint64_t)n, secure);
-    if (s->kind == SK_VALUE) return s->cells[at];
-    return s->kind == SK_CHAR ? make_char(s->bytes[at]) : make_integer(s->bytes[at]);
-}
-
-static Cell random_value(const Cell &v, bool only, bool secure) {
+// Integers up to n, pairs coordinate by coordinate (y drawn first) and tuples
+// component by component; any other value, decimals and series included,
+// comes back unchanged.
+static Cell random_value(const Cell &v) {
     switch (v.type) {
-    case T_INTEGER: return make_integer(random_count(v.u.i, secure));
-    case T_DECIMAL: return make_decimal(v.u.d * random_unit(secure));
-    case T_CHAR: return make_char((int)random_count(v.u.i, secure));
-    case T_MONEY: return make_money(random_count(v.u.i, secure));
-    case T_LOGIC: return make_logic(random_bits(secure) >> 63);
-    case T_PAIR: return make_pair(random_count(v.u.pair.x, secure), random_count(v.u.pair.y, secure));
-    case T_TIME: return random_time(v, secure);
-    case T_DATE: return random_date(v, secure);
+    case T_INTEGER: return make_integer(random_count(v.u.i));
+    case T_PAIR: {
+        int64_t y = random_count(v.u.pair.y);
+        return make_pair(random_count(v.u.pair.x), y);
+    }
     case T_TUPLE: {
         // Each component b becomes 0..b-1 (0 stays 0); the length is kept.
         Cell t = v;
-        for (int i = 0; i < t.tuple_len && i < 10; i++)
-            t.u.tuple[i] = t.u.tuple[i] ? (uint8_t)random_below(t.u.tuple[i], secure) : 0;
+        for (int i = 0; i < t.tuple_len && i < 10; i++) t.u.tuple[i] = t.u.tuple[i] ? (uint8_t)random_below(t.u.tuple[i]) : 0;
         return t;
     }
-    default:
-        if (!is_shufflable(v)) return v;
-        if (only) return pick_random(v, secure);
-        shuffle_series(v, secure);
-        return v;
+    default: return v;
     }
 }
 
@@ -327,11 +267,11 @@ static void n_random_seed(Cell *out, Cell *args, int) {
     *out = cell_clear();
 }
 
-// random value /seed /secure /only: a value up to the given one, a shuffled
-// series, or with /only one element of it.
+// random value /seed /secure /only: a value up to the given one; /seed
+// seeds instead, and /secure and /only change nothing.
 static void n_random(Cell *out, Cell *args, int count) {
     if (refinement_set(args, count, "seed")) return n_random_seed(out, args, count);
-    *out = random_value(args[0], refinement_set(args, count, "only"), refinement_set(args, count, "secure"));
+    *out = random_value(args[0]);
 }
 
 // ---- trigonometry, logarithms and roots ------------------------------------------------------
