@@ -2,14 +2,17 @@
 //
 // The terminal is put in raw mode only while a line is being read, so output
 // printed by evaluation and Ctrl-C during evaluation behave as they do
-// without the editor.  Lines are shown on one row; a line wider than the
-// terminal scrolls sideways around the cursor.
+// without the editor.  Lines are shown on one row, starting where the
+// cursor was (after output such as prin's that did not end its line); a line
+// wider than the terminal scrolls sideways around the cursor.
 #include "host/line_editor.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -60,8 +63,16 @@ void put(const std::string &s) {
     }
 }
 
+// Bytes typed ahead that arrived while the cursor report was awaited.
+std::string typed_ahead;
+
 // One byte of input; -1 at end of input or on an error.
 int get_byte() {
+    if (!typed_ahead.empty()) {
+        int ch = (unsigned char)typed_ahead[0];
+        typed_ahead.erase(0, 1);
+        return ch;
+    }
     for (;;) {
         unsigned char ch;
         ssize_t r = read(STDIN_FILENO, &ch, 1);
@@ -69,6 +80,37 @@ int get_byte() {
         if (r < 0 && errno == EINTR) continue;
         return -1;
     }
+}
+
+// The cursor's column (0 = the left edge), asked of the terminal, so that the
+// prompt can start after output that did not end its line.  0 when the
+// terminal does not answer within a quarter of a second.
+size_t cursor_column() {
+    put("\x1b[6n");
+    std::string got;
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        long waited = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        if (waited >= 250 || poll(&p, 1, (int)(250 - waited)) <= 0) break;
+        unsigned char ch;
+        if (read(STDIN_FILENO, &ch, 1) != 1) break;
+        got += (char)ch;
+        // The answer is ESC [ row ; column R; anything before it was typed.
+        size_t esc = got.rfind("\x1b[");
+        unsigned row, column;
+        char end;
+        if (ch == 'R' && esc != std::string::npos &&
+            std::sscanf(got.c_str() + esc, "\x1b[%u;%u%c", &row, &column, &end) == 3 && end == 'R') {
+            typed_ahead += got.substr(0, esc);
+            return column > 0 ? column - 1 : 0;
+        }
+    }
+    typed_ahead += got;
+    return 0;
 }
 
 size_t terminal_columns() {
@@ -126,25 +168,39 @@ struct Editor {
     size_t limit;
     size_t history_index;     // history.size() while editing the new line
     std::string pending;      // the new line, kept while earlier ones are shown
+    size_t margin = 0;        // column where the prompt starts: after output that did not end its line
 
-    // Redraws the row: prompt, the part of the line that fits, cursor.
+    // Redraws the row after the margin: prompt, the part of the line that
+    // fits, cursor.
     void refresh() {
         size_t cols = terminal_columns();
         size_t plen = std::strlen(prompt);
-        size_t room = cols > plen + 1 ? cols - plen - 1 : 1;
+        size_t used = margin + plen + 1;
+        size_t room = cols > used ? cols - used : 1;
         size_t start = pos >= room ? pos - room + 1 : 0;
         size_t len = buf.size() - start;
         if (len > room) len = room;
         std::string out = "\r";
+        if (margin > 0) out += "\x1b[" + std::to_string(margin) + "C";
         out += prompt;
         for (size_t i = start; i < start + len; i++) {
             unsigned char ch = (unsigned char)buf[i];
             out += ch < 32 || ch == 127 ? '?' : (char)ch;
         }
         out += "\x1b[0K\r";
-        size_t column = plen + (pos - start);
+        size_t column = margin + plen + (pos - start);
         if (column > 0) out += "\x1b[" + std::to_string(column) + "C";
         put(out);
+    }
+
+    // The prompt goes after what is on the row already; when too little of
+    // the row is left, on the next row.
+    void place_prompt() {
+        margin = cursor_column();
+        if (margin > 0 && margin + std::strlen(prompt) + 8 > terminal_columns()) {
+            put("\r\n");
+            margin = 0;
+        }
     }
 
     void insert(char ch) {
@@ -175,6 +231,7 @@ void remember(const std::string &line) {
 // complete line, 0 at end of input.
 bool edit_line(const char *prompt, std::string &line, size_t limit) {
     Editor e{prompt, std::string(), 0, limit, history.size(), std::string()};
+    e.place_prompt();
     e.refresh();
     for (;;) {
         int key = get_byte();
@@ -196,6 +253,7 @@ bool edit_line(const char *prompt, std::string &line, size_t limit) {
             put("^C\n");
             e.buf.clear();
             e.pos = 0;
+            e.margin = 0;
             e.history_index = history.size();
             e.refresh();
             break;

@@ -36,6 +36,11 @@ def read_until(pattern, timeout=10.0):
                 chunk = b""
             if not chunk:
                 sys.exit("terminal closed waiting for %r; got %r" % (pattern, output[seen:]))
+            # The editor asks where the cursor is before each prompt: at
+            # the left edge, as after a line feed.
+            if b"\x1b[6n" in chunk:
+                os.write(master, b"\x1b[1;1R")
+                chunk = chunk.replace(b"\x1b[6n", b"")
             output += chunk
 
 def prompt():
