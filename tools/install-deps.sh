@@ -5,6 +5,7 @@ set -e
 PKGS="build-essential cmake pkg-config libgc-dev zlib1g-dev libssl-dev libstb-dev"
 PKGS="$PKGS libgtest-dev libgmock-dev python3 lua5.4 time"   # tests and benchmarks
 PKGS="$PKGS libcurl4-openssl-dev curl openssl python3-pyftpdlib python3-aiosmtpd dovecot-pop3d dovecot-imapd"   # Internet schemes, their test servers and bench
+PKGS="$PKGS tmux"   # console tests: the screen a terminal user sees
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

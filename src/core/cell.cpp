@@ -109,6 +109,7 @@ template <class F> static Series *copy_series(Series *src, bool keep_newlines, F
         for (int64_t i = 0; i < src->length; i++)
             series_append_value(s, item(src->cells[i]), keep_newlines && src->newlines[i]);
         s->tail_newline = keep_newlines ? src->tail_newline : 0;
+        s->source = src->source;
     } else {
         series_append_bytes(s, src->bytes, src->length);
     }

@@ -61,7 +61,10 @@ struct Cell {
     uint8_t tuple_len;  // tuple!: number of components
     uint8_t flags;      // CF_* bits
     uint8_t spare;
-    int32_t nanos;      // time!, date!: nanoseconds 0..999999999
+    union {
+        int32_t nanos;  // date!: nanoseconds 0..999999999; time!: the same, with the sign of the seconds
+        int32_t line;   // other values loaded from text: their source line (0 unknown)
+    };
     union {
         int64_t i;  // integer!, money! (1/10000 units), logic! (0/1), char! (low byte)
         double d;   // decimal!

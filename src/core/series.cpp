@@ -1,6 +1,9 @@
 // Series storage operations (see series.h for the invariants).
 #include "core/series.h"
 #include "core/gc.h"
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 static void alloc_storage(Series *s, int64_t cap) {
     if (s->kind == SK_VALUE) {
@@ -116,6 +119,35 @@ int64_t series_remove_range(Series *s, int64_t pos, int64_t count) {
 
 void series_set_newline(Series *s, int64_t pos, bool flag) {
     if (s->kind == SK_VALUE && pos >= 0 && pos < s->length) s->newlines[pos] = flag ? 1 : 0;
+}
+
+// The names live outside the collected heap: they are few, and kept for good.
+static std::vector<std::string> source_names{""};
+static std::unordered_map<std::string, uint16_t> source_numbers;
+
+uint16_t source_number(const char *name) {
+    if (!name) return 0;
+    auto found = source_numbers.find(name);
+    if (found != source_numbers.end()) return found->second;
+    if (source_names.size() > UINT16_MAX) return 0;
+    uint16_t n = (uint16_t)source_names.size();
+    source_names.emplace_back(name);
+    source_numbers.emplace(name, n);
+    return n;
+}
+
+const char *source_name(uint16_t number) {
+    return number && number < source_names.size() ? source_names[number].c_str() : nullptr;
+}
+
+int32_t series_line_at(const Series *s, int64_t pos) {
+    if (s->kind != SK_VALUE) return 0;
+    if (pos >= s->length) pos = s->length - 1;
+    for (int64_t i = pos; i >= 0; i--) {
+        const Cell &c = s->cells[i];
+        if (c.type != T_TIME && c.type != T_DATE && c.line > 0) return c.line;
+    }
+    return 0;
 }
 
 void series_set_length(Series *s, int64_t n) {

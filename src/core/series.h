@@ -13,7 +13,9 @@ enum SeriesKind : int32_t { SK_BYTE = 3, SK_CHAR = 5, SK_VALUE = 10 };
 
 struct Series {
     int32_t kind;          // SeriesKind
-    int32_t tail_newline;  // value series: a line break came before the closing bracket
+    uint16_t tail_newline; // value series: a line break came before the closing bracket
+    uint16_t source;       // value series loaded from a named text (a file, "console", "--do"), and
+                           // their copies: the name's number (source_name), for error reports; 0 none
     int64_t length;        // elements in use
     int64_t capacity;      // elements the storage holds (at least 1)
     union {
@@ -40,6 +42,14 @@ void series_set_newline(Series *s, int64_t pos, bool flag);
 inline bool series_newline(const Series *s, int64_t pos) {
     return s->newlines && pos >= 0 && pos < s->length && s->newlines[pos];
 }
+// Numbers for the names of loaded texts, so that a series header stays 40
+// bytes: one number per distinct name, 0 for none (and once 65535 names are
+// taken).
+uint16_t source_number(const char *name);
+const char *source_name(uint16_t number);  // null for 0
+// Source line of the value at pos: its own, or that of the nearest value
+// before it that has one (times and dates carry none); 0 when unknown.
+int32_t series_line_at(const Series *s, int64_t pos);
 // Sets the length (shrinking or growing with zeroed elements), keeping the terminator.
 void series_set_length(Series *s, int64_t n);
 // Zero-terminated text of a char series (or of a byte series, copied if needed).

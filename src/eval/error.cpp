@@ -27,17 +27,27 @@ void init_stack_guard() {
     }
     size_t margin = size / 8 > (size_t)(1 << 20) ? (size_t)(1 << 20) : size / 8;
     vm.stack_base = (char *)addr + size;
-    vm.stack_limit = (char *)addr + margin;
+    vm.stack_floor = vm.stack_limit = (char *)addr + margin;
 }
 
+// The limit is put back before the halt flag is read: a Ctrl-C arriving in
+// between leaves the limit raised, and the next check comes back here.
 void stack_overflow() {
     char here;
-    if (!vm.stack_base || &here >= vm.stack_base) {
-        // Not measured for this thread yet (or a different thread): measure, then recheck.
-        init_stack_guard();
-        if (!vm.stack_limit || &here >= vm.stack_limit) return;
+    // Not measured for this thread yet (or a different thread): measure.
+    if (!vm.stack_base || &here >= vm.stack_base) init_stack_guard();
+    else vm.stack_limit = vm.stack_floor;
+    if (vm.halt_requested) {
+        vm.halt_requested = 0;
+        throw HaltSignal{};
     }
+    if (!vm.stack_limit || &here >= vm.stack_limit) return;
     raise_error("stack-overflow");
+}
+
+void clear_halt() {
+    vm.halt_requested = 0;
+    if (vm.stack_base) vm.stack_limit = vm.stack_floor;
 }
 
 // ---- raising --------------------------------------------------------------------
@@ -54,10 +64,50 @@ static void print_trace() {
     std::fputc('\n', stderr);
 }
 
+void note_error_frame(const FuncRecord *rec, Series *body, int64_t pos) {
+    if (vm.err_frame_count < ERROR_FRAMES_KEPT) vm.err_frames[vm.err_frame_count] = {body, pos, rec->name};
+    vm.err_frame_count++;
+}
+
+// "SOURCE:LINE" of the innermost place, among where the error was raised
+// and the expressions of the functions it left, whose block was loaded from
+// a named text; empty when there is none.
+static std::string error_where() {
+    auto place = [](Series *blk, int64_t pos) -> std::string {
+        const char *source = blk ? source_name(blk->source) : nullptr;
+        int32_t line = source ? series_line_at(blk, pos) : 0;
+        return line > 0 ? std::string(source) + ":" + std::to_string(line) : "";
+    };
+    std::string where = place(vm.err_block, vm.err_pos);
+    int kept = vm.err_frame_count < ERROR_FRAMES_KEPT ? vm.err_frame_count : ERROR_FRAMES_KEPT;
+    for (int i = 0; i < kept && where.empty(); i++) where = place(vm.err_frames[i].body, vm.err_frames[i].pos);
+    return where;
+}
+
+// "f <- g <- h", innermost first; a run of the same function (recursion)
+// is shown once with its count.
+static std::string error_stack() {
+    std::string out;
+    int kept = vm.err_frame_count < ERROR_FRAMES_KEPT ? vm.err_frame_count : ERROR_FRAMES_KEPT;
+    for (int i = 0; i < kept;) {
+        int j = i;
+        while (j < kept && vm.err_frames[j].name == vm.err_frames[i].name) j++;
+        if (!out.empty()) out += " <- ";
+        out += vm.err_frames[i].name >= 0 ? sym_text(vm.err_frames[i].name) : "?";
+        if (j - i > 1) out += " (" + std::to_string(j - i) + " times)";
+        i = j;
+    }
+    if (vm.err_frame_count > kept) out += " <- ...";
+    return out;
+}
+
 void print_script_error() {
     std::fflush(stdout);
     std::fprintf(stderr, "** Script error: %s %s %s\n", vm.err_id ? vm.err_id : "", vm.err_arg1 ? vm.err_arg1 : "",
                  vm.err_arg2 ? vm.err_arg2 : "");
+    std::string where = error_where();
+    if (!where.empty()) std::fprintf(stderr, "** Where: %s\n", where.c_str());
+    if (vm.err_frame_count) std::fprintf(stderr, "** Stack: %s\n", error_stack().c_str());
     std::fflush(stderr);
 }
 
@@ -65,6 +115,9 @@ void raise_error(const char *id, const char *arg1, const char *arg2) {
     vm.err_id = keep_text(id);
     vm.err_arg1 = keep_text(arg1);
     vm.err_arg2 = keep_text(arg2);
+    vm.err_block = vm.cur_block;
+    vm.err_pos = vm.cur_pos;
+    vm.err_frame_count = 0;
     if (vm.trace_errors) print_trace();
     if (vm.error_catchers == 0) {
         print_script_error();

@@ -13,6 +13,9 @@
 struct ErrorSignal {};                 // a raised error travelling to its catcher
 struct ThrowSignal {};                 // a throw travelling to its catch
 struct QuitSignal { int status; };     // quit / halt: end the process
+// Ctrl-C: passes every catcher (try and attempt included), so that any
+// evaluation can be stopped; the console stops it, a script ends with 130.
+struct HaltSignal {};
 
 // Texts are copied, so callers may pass temporary buffers.
 [[noreturn]] void raise_error(const char *id, const char *arg1 = nullptr, const char *arg2 = nullptr);
@@ -55,5 +58,11 @@ template <class F> bool run_caught(F &&fn) {
     }
 }
 
-// "** Script error: id arg1 arg2" on standard error for the last error.
+// Notes that the last error left the function rec while its body ran the
+// expression at pos (for the "** Stack" and "** Where" lines).
+void note_error_frame(const FuncRecord *rec, Series *body, int64_t pos);
+
+// "** Script error: id arg1 arg2" on standard error for the last error,
+// then, when known, "** Where: SOURCE:LINE" of the innermost expression
+// loaded from a named text and "** Stack: f <- g" with the functions it left.
 void print_script_error();

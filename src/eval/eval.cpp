@@ -208,7 +208,15 @@ static inline void run_function(Cell *out, FuncRecord *rec, const Cell *args, in
     vm.current = ctx;  // the frame puts the caller's context back
     Series *body = rec->body.u.ser.s;
     *out = cell_unset();
-    for (int64_t pos = 0; pos < body->length && !unwinding();) pos = expr(out, body, pos);
+    int64_t pos = 0;
+    // The handler costs nothing until an error passes: it notes the
+    // function and its running expression for the error report.
+    try {
+        while (pos < body->length && !unwinding()) pos = expr(out, body, pos);
+    } catch (ErrorSignal &) {
+        note_error_frame(rec, body, pos);
+        throw;
+    }
     if (vm.unwind == UNWIND_RETURN && !rec->passes_return) {
         vm.unwind = UNWIND_NONE;
         *out = vm.return_slot;

@@ -13,6 +13,7 @@
 #include "front/scan.h"
 #include "core/context.h"
 #include "eval/error.h"
+#include "core/gc.h"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,8 @@ namespace {
 struct Cursor {
     const char *p;
     const char *end;
+    int32_t line = 1;               // line of the text at p (as far as values were read)
+    uint16_t source = 0;            // number of the text's name, given to every block made
     bool at_end() const { return p >= end; }
     // The byte k places ahead, or -1 past the end.
     int peek(int64_t k = 0) const { return end - p > k ? (uint8_t)p[k] : -1; }
@@ -67,6 +70,7 @@ bool skip_blanks(Cursor &c) {
         char ch = *c.p;
         if (ch == '\n') {
             line = true;
+            c.line++;
             c.p++;
         } else if (ch == ' ' || ch == '\t' || ch == '\r') {
             c.p++;
@@ -77,6 +81,19 @@ bool skip_blanks(Cursor &c) {
         }
     }
     return line;
+}
+
+// Gives v its source line (times and dates keep their nanoseconds in the
+// same field).  Line feeds between values are counted by skip_blanks; those
+// inside a value are counted here, for the few kinds whose text can hold them.
+void note_line(Cursor &c, Cell &v, const char *start, int32_t line) {
+    switch (v.type) {
+    case T_STRING: case T_BINARY: case T_TAG: case T_CHAR: case T_ISSUE: case T_NONE: case T_LOGIC:
+        for (const char *q = start; (q = (const char *)std::memchr(q, '\n', (size_t)(c.p - q))); q++) c.line++;
+        break;
+    case T_TIME: case T_DATE: return;
+    }
+    v.line = line;
 }
 
 Cell text_cell(int type, const char *p, int64_t n, int64_t capacity) {
@@ -708,6 +725,7 @@ Cell scan_block(Cursor &c, int type) {
     const char close = type == T_BLOCK ? ']' : ')';
     const char other = type == T_BLOCK ? ')' : ']';
     Series *s = series_new(SK_VALUE, 8);
+    s->source = c.source;
     for (;;) {
         bool line = skip_blanks(c);
         int ch = c.peek();
@@ -717,8 +735,11 @@ Cell scan_block(Cursor &c, int type) {
             if (ch == other && c.peek() == close) c.p++;
             break;
         }
+        const char *start = c.p;
+        int32_t at = c.line;
         Cell v = scan_one(c);
         if (v.type == T_UNSET) break;
+        note_line(c, v, start, at);
         // Deliberately, the integers 0 and 1 never carry a newline flag:
         // molded data keeps them on the line before.
         bool bit = v.type == T_INTEGER && (v.u.i == 0 || v.u.i == 1);
@@ -759,12 +780,17 @@ Cell scan_value(const char *&cursor, const char *end) {
     return v;
 }
 
-Cell load_text(const char *text, int64_t length, Cell *header) {
-    Cursor c{text, text + (length < 0 ? 0 : length)};
+Cell load_source(const char *text, int64_t length, Cell *header, const char *source, int32_t first_line) {
+    Cursor c{text, text + (length < 0 ? 0 : length), first_line, source_number(source)};
     Series *s = series_new(SK_VALUE, 8);
+    s->source = c.source;
     for (;;) {
+        skip_blanks(c);
+        const char *start = c.p;
+        int32_t at = c.line;
         Cell v = scan_one(c);
         if (v.type == T_UNSET) break;
+        note_line(c, v, start, at);
         series_append_value(s, v);
     }
     s->tail_newline = 1;
@@ -788,7 +814,7 @@ Cell load_file(const char *path, Cell *header) {
     std::fclose(f);
     if (failed) raise_error("cannot-open", path);
     // The text ends at its first zero byte, as every zero-terminated text does.
-    return load_text(text.c_str(), (int64_t)std::strlen(text.c_str()), header);
+    return load_source(text.c_str(), (int64_t)std::strlen(text.c_str()), header, path, 1);
 }
 
 void set_script_header(const Cell &header) {

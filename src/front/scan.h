@@ -15,12 +15,17 @@
 Cell scan_value(const char *&cursor, const char *end);
 // Whole text into a block (tail newline set); a leading ROVAZ word and block are
 // removed and the block is stored in *header (none! otherwise; header may be null).
-Cell load_text(const char *text, int64_t length, Cell *header);
+// Values remember their source line (cell `line`), counted from first_line;
+// the blocks made remember the name `source` (may be null), for error reports.
+Cell load_source(const char *text, int64_t length, Cell *header, const char *source, int32_t first_line);
+inline Cell load_text(const char *text, int64_t length, Cell *header) {
+    return load_source(text, length, header, nullptr, 1);
+}
 inline Cell load_text(const char *text, Cell *header = nullptr) {
     int64_t n = 0; while (text[n]) n++;
     return load_text(text, n, header);
 }
-// Reads the file and load_text's it; raises "cannot-open" with the path when it cannot be read.
+// Reads the file and loads it with its path as the source name; raises "cannot-open" with the path when it cannot be read.
 Cell load_file(const char *path, Cell *header);
 // Stores a script header and its title in system/script.
 void set_script_header(const Cell &header);

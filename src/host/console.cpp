@@ -6,22 +6,43 @@
 #include "front/mold.h"
 #include <cstdio>
 #include <cstring>
+#include <csignal>
 #include <string>
 #include <unistd.h>
 
-// Evaluates a loaded block in the console wrapper: errors are reported and
-// the evaluation state is reset whatever happened.
-static Cell console_eval(const Cell &blk) {
-    Cell result = cell_clear();
-    bool ok = run_caught([&] { do_block(&result, blk.u.ser.s, 0, vm.global); });
-    if (!ok) {
-        print_script_error();
-        result = cell_clear();
+enum class Outcome { Done, Failed, Halted };
+
+// Evaluates a loaded block in the console wrapper: errors are reported, a
+// halt (Ctrl-C) stops the evaluation, and the evaluation state is reset
+// whatever happened.
+static Outcome console_eval(const Cell &blk, Cell *result) {
+    *result = cell_clear();
+    Outcome outcome = Outcome::Done;
+    try {
+        if (!run_caught([&] { do_block(result, blk.u.ser.s, 0, vm.global); })) {
+            print_script_error();
+            *result = cell_clear();
+            outcome = Outcome::Failed;
+        }
+    } catch (HaltSignal &) {
+        *result = cell_clear();
+        outcome = Outcome::Halted;
     }
     vm.current = vm.global;
     vm.unwind = UNWIND_NONE;
+    vm.event_loop = false;
     std::fflush(stdout);
-    return result;
+    return outcome;
+}
+
+// The exit status of a script or --do code: 1 after an uncaught error, and
+// 130 after Ctrl-C, as for any program that SIGINT stops.
+static int exit_status(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Failed: return 1;
+    case Outcome::Halted: return 130;
+    default: return 0;
+    }
 }
 
 // The script directory as a file! text: absolute, ending in a slash.
@@ -73,8 +94,8 @@ static int run_script(const char *path, int argc, char **argv) {
     Cell blk = load_file(path, &header);
     if (header.type == T_BLOCK) set_script_header(header);
     set_script_fields(path, argc, argv);
-    console_eval(blk);
-    return 0;
+    Cell result;
+    return exit_status(console_eval(blk, &result));
 }
 
 static void print_banner() {
@@ -82,31 +103,79 @@ static void print_banner() {
     std::fflush(stdout);
 }
 
-static int run_console() {
-    std::string line;
-    for (;;) {
-        if (!read_console_line(">> ", line, 8191)) return 0;
-        if (line.empty() || line[0] == '\n') continue;
-        Cell blk = load_text(line.c_str(), (int64_t)std::strlen(line.c_str()), nullptr);
-        Cell result = console_eval(blk);
-        if (result.type != T_NONE && result.type != T_UNSET) {
-            const char *text = nullptr;
-            if (run_caught([&] { text = mold_to_text(result); })) std::printf("== %s\n", text);
-            else print_script_error();
-        }
+// On a terminal the line starts below the ^C that the terminal echoed.
+static void print_halted() {
+    std::fflush(stdout);
+    std::fputs(isatty(STDERR_FILENO) ? "\n** Halted\n" : "** Halted\n", stderr);
+    std::fflush(stderr);
+}
+
+// "== " and the molded result, unless it is none! or unset!.  Molding a
+// large value can be halted too.
+static void print_result(const Cell &result) {
+    if (result.type == T_NONE || result.type == T_UNSET) return;
+    const char *text = nullptr;
+    try {
+        if (run_caught([&] { text = mold_to_text(result); })) std::printf("== %s\n", text);
+        else print_script_error();
+    } catch (HaltSignal &) {
+        print_halted();
     }
 }
 
+// Ctrl-C at the console stops the evaluation, not the interpreter: a halt
+// is requested and the evaluation ends at its next check.
+static void halt_on_interrupt(int) { request_halt(); }
+
+static int run_console() {
+    struct sigaction sa {};
+    sa.sa_handler = halt_on_interrupt;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    std::string line;
+    for (int32_t number = 1;; number++) {
+        if (!read_console_line(">> ", line, 8191)) return 0;
+        if (line.empty() || line[0] == '\n') continue;
+        clear_halt();
+        Cell blk = load_source(line.c_str(), (int64_t)std::strlen(line.c_str()), nullptr, "console", number);
+        Cell result;
+        if (console_eval(blk, &result) == Outcome::Halted) print_halted();
+        else print_result(result);
+    }
+}
+
+// Ctrl-C in a script, in --do code or during start-up: the first one halts
+// the evaluation at its next check, so the process ends in order with
+// status 130; a second one, while the first is still pending (a native that
+// does not return), ends it at once.
+static void exit_on_interrupt(int) {
+    if (vm.halt_requested) _exit(130);
+    request_halt();
+}
+
+void install_interrupt_handler() {
+    struct sigaction sa {};
+    sa.sa_handler = exit_on_interrupt;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
 int run_command_line(int argc, char **argv) {
-    print_banner();
+    bool quiet = false;
+    for (int i = 1; i < argc && (argv[i][0] == '-' && std::strcmp(argv[i], "-s")); i++) {
+        if (!std::strcmp(argv[i], "-q") || !std::strcmp(argv[i], "--quiet")) quiet = true;
+        if (!std::strcmp(argv[i], "--do")) i++;
+    }
+    if (!quiet) print_banner();
     if (argc <= 1) return run_console();
     for (int i = 1; i < argc; i++) {
         const char *a = argv[i];
         if (a[0] != '-') return run_script(a, argc - i - 1, argv + i + 1);
         if (!std::strcmp(a, "-s") && i + 1 < argc) return run_script(argv[i + 1], argc - i - 2, argv + i + 2);
         if (!std::strcmp(a, "--do") && i + 1 < argc) {
-            console_eval(load_text(argv[i + 1], nullptr));
-            return 0;
+            Cell result;
+            const char *code = argv[i + 1];
+            return exit_status(console_eval(load_source(code, (int64_t)std::strlen(code), nullptr, "--do", 1), &result));
         }
         if (!std::strcmp(a, "-v") || !std::strcmp(a, "--version")) {
             std::printf("ROVAZ/Vezo %s (%s)\n", ROVAZ_VERSION, ROVAZ_BUILD_NAME);

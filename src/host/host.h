@@ -14,5 +14,8 @@ void interp_startup();
 bool run_module(const Cell &blk, const char *name);
 // Text of an embedded script by name ("boot", "mezzanine", ...), or null.
 const char *embedded_script(const char *name, size_t *size);
+// Makes Ctrl-C halt the evaluation (start-up, scripts and --do end with
+// status 130; the console replaces this with its own handler).
+void install_interrupt_handler();
 // Runs the command line (after start-up); answers the exit status.
 int run_command_line(int argc, char **argv);

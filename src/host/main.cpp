@@ -2,9 +2,10 @@
 // with a large stack, so that deep recursion ends in a "stack-overflow"
 // error long before the machine stack runs out.
 #include "host/host.h"
-#include "eval/state.h"
+#include "eval/error.h"
 #include "core/gc.h"
 #include <pthread.h>
+#include <csignal>
 #include <sys/mman.h>
 #include <cstdio>
 #include <cstdlib>
@@ -53,8 +54,17 @@ namespace {
 void *interpreter_thread(void *p) {
     Run *run = static_cast<Run *>(p);
     init_stack_guard();
-    interp_startup();
-    run->status = run_command_line(run->argc, run->argv);
+    install_interrupt_handler();
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    pthread_sigmask(SIG_UNBLOCK, &interrupt, nullptr);
+    try {
+        interp_startup();
+        run->status = run_command_line(run->argc, run->argv);
+    } catch (HaltSignal &) {
+        run->status = 130;
+    }
     std::fflush(stdout);
     return nullptr;
 }
@@ -73,6 +83,12 @@ int main(int argc, char **argv) {
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, (size_t)256 << 20);
+    // Ctrl-C goes to the interpreter thread, where it interrupts a blocking
+    // call (poll, read) and is noticed by the evaluation.
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
     pthread_t thread;
     if (pthread_create(&thread, &attr, interpreter_thread, &run) != 0) {
         std::fprintf(stderr, "cannot start the interpreter thread\n");

@@ -1,14 +1,21 @@
 // The console port: reads take one line of standard input, writes go to
 // standard output at once.  Nothing is opened and closing releases nothing.
 #include "ports/port_record.h"
+#include "eval/state.h"
+#include <cerrno>
 
 namespace {
 
 // One line of standard input, its line end included (at most 4095 bytes);
-// false at the end of the input.
+// false at the end of the input.  Ctrl-C interrupts the read: the halt is
+// raised by the stack check, and any other interruption reads on.
 bool read_line(std::string &line) {
     char buf[4096];
-    if (!std::fgets(buf, sizeof buf, stdin)) return false;
+    while (!std::fgets(buf, sizeof buf, stdin)) {
+        if (!std::ferror(stdin) || errno != EINTR) return false;
+        std::clearerr(stdin);
+        check_stack();
+    }
     line.assign(buf, std::strlen(buf));
     return true;
 }

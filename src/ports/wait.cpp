@@ -37,6 +37,7 @@ void block_for_messages(int64_t ms) {
     if (ms < 0 && fd < 0) ms = 10;
     int timeout = ms < 0 ? -1 : (int)std::min<int64_t>(ms, 1 << 30);
     poll(fd >= 0 ? &p : nullptr, fd >= 0 ? 1 : 0, timeout);
+    check_stack();  // Ctrl-C ends the poll early; a pending halt is raised here
 }
 
 }  // namespace

@@ -22,14 +22,33 @@ Usage: ruvud-odez [options] [script]
   --do code run code" "$("$bin" -h)"
 check do "$banner
 3" "$("$bin" --do 'print 1 + 2')"
+# An uncaught error in --do code or a script ends the process with status 1.
 check do-error "$banner
-** Script error: divide-by-zero  " "$("$bin" --do '1 / 0' 2>&1)"
-
-printf 'print "in script"\n1 / 0\nprint "not reached"\n' > "$tmp/demo.r"
-check script-error "$banner
-in script
 ** Script error: divide-by-zero  
-status 0" "$("$bin" -q "$tmp/demo.r" 2>&1; echo "status $?")"
+** Where: --do:1
+status 1" "$("$bin" --do '1 / 0' 2>&1; echo "status $?")"
+
+# -q and --quiet drop the banner, so the script's output is clean.
+printf 'print "in script"\n1 / 0\nprint "not reached"\n' > "$tmp/demo.r"
+check script-error "in script
+** Script error: divide-by-zero  
+** Where: $tmp/demo.r:2
+status 1" "$("$bin" -q "$tmp/demo.r" 2>&1; echo "status $?")"
+check quiet-do "3" "$("$bin" --quiet --do 'print 1 + 2')"
+
+# The report names the line of the failing expression (inside a block of
+# the innermost function) and the functions the error left, innermost
+# first; a recursion shows once with its depth.
+printf '%s\n' 'inner: func [x] [' '    either x > 1 [' '        x / 0' '    ] [none]' ']' \
+  'middle: func [x] [inner x]' 'outer: func [] [' '    middle 5' ']' 'outer' > "$tmp/deep.r"
+check three-deep "** Script error: divide-by-zero  
+** Where: $tmp/deep.r:3
+** Stack: inner <- middle <- outer
+status 1" "$("$bin" -q "$tmp/deep.r" 2>&1; echo "status $?")"
+check recursion "** Script error: past-end  
+** Where: --do:2
+** Stack: dig (4 times) <- top" "$("$bin" -q --do 'top: func [] [dig 3]
+dig: func [n] [either n > 0 [dig n - 1] [first []]] try [top] top' 2>&1)"
 check dash-s "$banner
 in script" "$("$bin" -s "$tmp/demo.r" 2>/dev/null)"
 check dash-s-last "$banner
@@ -48,8 +67,11 @@ check console "$banner
 >> == 2
 >> x
 >> >> >> ** Script error: divide-by-zero  
+** Where: console:5
 >> >> == func [][1 / 0]
 >> ** Script error: divide-by-zero  
+** Where: console:7
+** Stack: f
 >> == 6
 >> == 6
 >> " "$(printf '1 + 1\nprint "x"\n; only a comment\n\n1 / 0\nreturn 1 1 + 1\nf: func [] [1 / 0]\nf\nx: 6\nx\n' | "$bin" 2>&1)"
