@@ -28,7 +28,7 @@ bool raw_active = false;
 
 void leave_raw() {
     if (raw_active) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode);
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_mode);
         raw_active = false;
     }
 }
@@ -46,7 +46,7 @@ bool enter_raw() {
     raw.c_lflag &= ~(tcflag_t)(ECHO | ICANON | IEXTEN | ISIG);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) < 0) return false;
+    if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) < 0) return false;
     raw_active = true;
     return true;
 }

@@ -172,7 +172,9 @@ std::vector<int> select_ready_ports(const std::vector<Cell> &ports, int64_t ms) 
     size_t socket_count = fds.size();
     int display = any_window_open() && gui_display_fd ? gui_display_fd() : -1;
     if (display >= 0) fds.push_back({display, POLLIN, 0});
-    if (poll(fds.data(), fds.size(), (int)std::clamp<int64_t>(ms, 0, 1 << 30)) <= 0) return ready;
+    int events = poll(fds.data(), fds.size(), (int)std::clamp<int64_t>(ms, 0, 1 << 30));
+    check_stack();  // Ctrl-C ends the poll early; a pending halt is raised here
+    if (events <= 0) return ready;
     for (size_t i = 0; i < ports.size(); i++)
         if (slot[i] >= 0 && (size_t)slot[i] < socket_count && fds[slot[i]].revents) ready.push_back((int)i);
     return ready;

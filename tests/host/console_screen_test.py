@@ -57,12 +57,14 @@ try:
     # Ctrl-C stops what runs, through attempt and inside long natives, and
     # the console goes on with every word defined so far.
     keys("x: 5", "Enter")
+    wait_screen(r"^== 5$", "a word defined")
     long_lines = [
         ("forever with attempt", "forever [attempt [1 / 0]]"),
         ("sort with a comparator", "b: copy [] loop 30000 [append b random 1000] "
                                    "sort/compare b func [a b] [loop 1000 [] a < b] none"),
         ("parse", 's: head insert/dup copy "" "a" 1000000 parse s [any [to "z" | skip]] none'),
         ("input that blocks", "input"),
+        ("wait", "wait 30"),
     ]
     for halts, (what, line) in enumerate(long_lines, 1):
         keys(line, "Enter")
