@@ -3,6 +3,7 @@
 # One line per subsystem, so each can be read (and changed) on its own.
 set -e
 PKGS="build-essential cmake pkg-config libgc-dev zlib1g-dev libssl-dev libstb-dev"
+PKGS="$PKGS libgtk-3-dev xvfb xauth xdotool imagemagick x11-apps"   # Vezo windows and dialogs; GUI tests under Xvfb
 PKGS="$PKGS libgtest-dev libgmock-dev python3 lua5.4 time"   # tests and benchmarks
 PKGS="$PKGS libcurl4-openssl-dev curl openssl python3-pyftpdlib python3-aiosmtpd dovecot-pop3d dovecot-imapd"   # Internet schemes, their test servers and bench
 PKGS="$PKGS tmux"   # console tests: the screen a terminal user sees

@@ -42,6 +42,8 @@ extern const NativeRow file_natives[];      // natives/files.cpp: read write sav
 extern const NativeRow graphics_natives[];  // graphics/draw.cpp: draw
 extern const NativeRow parse_natives[];     // natives/parse.cpp: parse
 extern const NativeRow port_natives[];      // ports/port_natives.cpp: open close read-io write-io query ...
+extern const NativeRow view_natives[];      // view/view_natives.cpp: show unview do-events size-text ...
+extern const NativeRow dialog_natives[];    // view/dialogs.cpp: alert local-request-file request-file
 
 int find_native(const char *name);            // row number or -1
 // Operators whose number-with-number cases the evaluator computes inline
