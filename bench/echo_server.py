@@ -1,6 +1,6 @@
 """The echo server of echo.r written with Python's selectors: the peer the
-Rovaz server is timed against (same reads of at most 8192 bytes, same
-sending back of everything read)."""
+Rovaz server is timed against (same backlog, same reads of at most 8192
+bytes, same sending back of everything read)."""
 import selectors
 import socket
 import sys
@@ -9,7 +9,7 @@ port = int(sys.argv[1]) if len(sys.argv) > 1 else 8000
 server = socket.socket()
 server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 server.bind(("0.0.0.0", port))
-server.listen(16)
+server.listen(socket.SOMAXCONN)
 sel = selectors.DefaultSelector()
 sel.register(server, selectors.EVENT_READ)
 while True:

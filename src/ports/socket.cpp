@@ -79,7 +79,9 @@ int bound_socket(int port, int socktype) {
         int on = 1;
         setsockopt(s.fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         if (bind(s.fd, ai->ai_addr, ai->ai_addrlen) != 0) continue;
-        if (socktype == SOCK_STREAM && listen(s.fd, 16) != 0) continue;
+        // The system's full backlog: a short queue resets connections that
+        // arrive in a burst faster than the script accepts them.
+        if (socktype == SOCK_STREAM && listen(s.fd, SOMAXCONN) != 0) continue;
         return s.release();
     }
     return -1;

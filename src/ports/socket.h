@@ -65,8 +65,8 @@ int socket_wait_writable(int fd, int timeout_ms);
 
 // ---- servers and datagrams -------------------------------------------------------------
 // A socket bound to the IPv4 wildcard address on port (0: the system picks)
-// with address reuse on: a listening stream socket (backlog 16), or a
-// datagram socket.  -1 on failure.
+// with address reuse on: a listening stream socket (with the system's
+// largest backlog), or a datagram socket.  -1 on failure.
 int tcp_listen_socket(int port);
 int udp_bound_socket(int port);
 
