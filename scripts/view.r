@@ -196,7 +196,6 @@ lyt-face: func [sty got /local f font-style t] [
     ]
     f: make face [
         style: none parent-face: none font: none para: none edge: none keycode: none
-        feel: none
     ]
     f/style: sty/style
     f/text: any [select got 'text ""]
