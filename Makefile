@@ -1,4 +1,4 @@
-# make run [ARGS=script.r]   install what is missing, build, start the console (or run a script)
+# make run [ARGS=script.r]   install what is missing, build the interpreter, start the console (or run a script)
 # make test                  install, build, run every test (ends with ctest's summary)
 # make bench                 build and run the benchmarks against Python 3 and Lua 5.4
 BUILD ?= build
@@ -17,8 +17,12 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/rovaz $(ARGS)
+# Builds only the interpreter, and says nothing when it is up to date.
+run: SHELL := /bin/bash
+run: deps $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) --target rovaz -j $(JOBS) -- --no-print-directory | grep -v 'Built target'; \
+	  exit $${PIPESTATUS[0]}
+	@./$(BUILD)/rovaz $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
