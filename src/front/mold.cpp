@@ -617,7 +617,8 @@ void n_mold(Cell *out, Cell *args, int count) {
 
 void n_form(Cell *out, Cell *args, int count) { *out = mold_to_string(args[0], FORM); }
 
-// "USAGE:" with the argument names and refinements of a native's record.
+// "USAGE:" with the argument names and refinements of a native's record,
+// for a native without a spec block.
 void put_native_usage(Series *s, const char *name, const FuncRecord *rec) {
     putf(s, "USAGE:\n\t%s", name);
     for (int32_t i = 0; i < rec->argc; i++) {
@@ -638,8 +639,9 @@ void put_native_usage(Series *s, const char *name, const FuncRecord *rec) {
     put(s, " is a native value.\n");
 }
 
-// ---- help for functions --------------------------------------------------------
-// A function's help comes from its spec block: the first string before any
+// ---- help for functions and natives ----------------------------------------------
+// The help of a function, or of a native that has its boot spec, comes from
+// its spec block: the first string before any
 // argument is its description; after an argument or refinement, a block
 // lists its types and a string documents it.  Leading attribute blocks are
 // skipped, and everything from /local on is private.
@@ -718,7 +720,8 @@ void put_item_line(Series *s, const SpecItem &item, int indent) {
     put_char(s, '\n');
 }
 
-void put_function_help(Series *s, const char *name, const FuncRecord *rec) {
+// `kind` is "function" or "native".
+void put_function_help(Series *s, const char *name, const FuncRecord *rec, const char *kind) {
     const Cell *description;
     std::vector<SpecItem> items = spec_items(rec->spec, &description);
     putf(s, "USAGE:\n\t%s", name);
@@ -732,7 +735,7 @@ void put_function_help(Series *s, const char *name, const FuncRecord *rec) {
         put_doc(s, *description, 1);
         put_char(s, '\n');
     }
-    putf(s, "\t%s is a function value.\n", name);
+    putf(s, "\t%s is a %s value.\n", name, kind);
     bool any_arg = false, any_ref = false;
     for (const SpecItem &item : items) {
         if (item.word.type == T_REFINEMENT) {
@@ -755,10 +758,13 @@ void help_word(const Cell &word, Series *s) {
     if (!slot) {
         put(s, name);
         put(s, ": undefined\n");
+    } else if (slot->type == T_NATIVE && slot->u.fn && slot->u.fn->spec.type == T_BLOCK &&
+               slot->u.fn->spec.u.ser.s->length > 0) {
+        put_function_help(s, name, slot->u.fn, "native");
     } else if (slot->type == T_NATIVE && slot->u.fn) {
         put_native_usage(s, name, slot->u.fn);
     } else if (slot->type == T_FUNCTION && slot->u.fn && slot->u.fn->spec.type == T_BLOCK) {
-        put_function_help(s, name, slot->u.fn);
+        put_function_help(s, name, slot->u.fn, "function");
     } else if (slot->type == T_FUNCTION) {
         // A record without a spec block has nothing more to show.
         put(s, name);
@@ -778,9 +784,10 @@ void n_help(Cell *out, Cell *args, int count) {
     Series *s = series_new(SK_CHAR, 64);
     if (count < 1 || args[0].type == T_NONE || args[0].type == T_UNSET) {
         put(s, "ROVAZ 2 clone -- help\n"
-               "  help word        show information about a word\n"
+               "  help word        how to call a function or native, or what a word holds\n"
+               "  what             every function and native, with its description\n"
                "  help             this message\n"
-               "  Type  help print  to try it.\n");
+               "  Type  help print  to try it; q, quit or Ctrl-D leaves.\n");
     } else if (args[0].type == T_WORD) {
         help_word(args[0], s);
     } else {

@@ -411,8 +411,11 @@ TEST_F(MoldState, HelpTexts) {
     context_set_text(vm.current, "n", make_integer(5));
 
     EXPECT_EQ(run_native("help", {cell_unset()}),
-              "ROVAZ 2 clone -- help\n  help word        show information about a word\n"
-              "  help             this message\n  Type  help print  to try it.\n");
+              "ROVAZ 2 clone -- help\n"
+              "  help word        how to call a function or native, or what a word holds\n"
+              "  what             every function and native, with its description\n"
+              "  help             this message\n"
+              "  Type  help print  to try it; q, quit or Ctrl-D leaves.\n");
     EXPECT_EQ(run_native("help", {word("COPY")}),
               "USAGE:\n\tCOPY series /only /part range\nDESCRIPTION:\n\tCOPY is a native value.\n");
     EXPECT_EQ(run_native("help", {word("f")}), "f is a function value.\n");

@@ -1,6 +1,6 @@
-; help: natives show their argument list, functions their whole spec
-; (description, arguments with their types and documentation, refinements
-; with theirs), other values their type and molded value.
+; help: natives and functions show their spec (description, arguments with
+; their types and documentation, refinements with theirs), other values
+; their type and molded value.
 
 do [help]
 help find
