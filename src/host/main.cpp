@@ -70,6 +70,15 @@ void *interpreter_thread(void *p) {
 }
 }  // namespace
 
+// 256 MiB, or V2_STACK_MB mebibytes (at least 4): tests of deep recursion
+// prove the same with a smaller stack and far less work.
+static size_t interpreter_stack_bytes() {
+    const char *mb = std::getenv("V2_STACK_MB");
+    long n = mb ? std::atol(mb) : 256;
+    if (n < 4) n = 4;
+    return (size_t)n << 20;
+}
+
 int main(int argc, char **argv) {
     // One marker thread: parallel marking costs more to start than it saves
     // on this interpreter's heaps (GC_MARKERS in the environment overrides).
@@ -82,7 +91,7 @@ int main(int argc, char **argv) {
     Run run{argc, argv, 0};
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, (size_t)256 << 20);
+    pthread_attr_setstacksize(&attr, interpreter_stack_bytes());
     // Ctrl-C goes to the interpreter thread, where it interrupts a blocking
     // call (poll, read) and is noticed by the evaluation.
     sigset_t interrupt;

@@ -1,13 +1,16 @@
+; env: V2_STACK_MB=16
 ; Deep recursion ends in a catchable stack-overflow error, never a crash.
+; (A 16 MiB stack: the same proof as with the default 256 MiB, for a
+; sixteenth of the work.)
 depth: 0
 f: func [n] [depth: n f n + 1]
 e: disarm try [f 1]
-print [e/id depth > 100000]
-t: "[" loop 22 [append t copy t]
+print [e/id depth > 10000]
+t: "[" loop 19 [append t copy t]
 print get in disarm try [load t] 'id
 b: copy [] append/only b b
 print get in disarm try [mold b] 'id
-; A chain of millions of set-words, each taking the next one's value.
-t: copy "" loop 3000000 [append t "a: "] append t "1"
+; A long chain of set-words, each taking the next one's value.
+t: copy "" loop 300000 [append t "a: "] append t "1"
 print get in disarm try [do t] 'id
 print "still running"

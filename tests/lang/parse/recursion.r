@@ -1,5 +1,7 @@
+; env: V2_STACK_MB=16
 ; Recursive rules: legitimate recursion works, endless recursion ends in a
-; catchable stack-overflow error and the interpreter goes on.
+; catchable stack-overflow error and the interpreter goes on.  (A 16 MiB
+; stack: the overflow comes sixteen times sooner than with the default.)
 nested: ["(" any nested ")"]
 print [parse "((())())" [some nested] parse "(()" [some nested]]
 list: [word! | into [any list]]
