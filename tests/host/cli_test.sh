@@ -62,6 +62,17 @@ check script-path-and-args "$banner
 true
 [\"one\" \"two words\"]" "$(cd "$tmp" && "$bin" where.r one "two words" 2>&1)"
 
+# input and ask read lines of standard input (a last line without its line
+# feed too), then none; at the console they read the lines after their own.
+check input-ask '"alpha"
+Name? "beta two"
+"last"
+none' "$(printf 'alpha\nbeta two\nlast' | "$bin" -q --do 'probe input probe ask "Name? " probe input probe input')"
+check console-input "$banner
+>> == \"hello there\"
+>> hello there
+>> " "$(printf 'x: input\nhello there\nprint x\n' | "$bin" 2>&1)"
+
 # The console: results, none/unset print nothing, errors go on, return at top level.
 check console "$banner
 >> == 2

@@ -9,6 +9,9 @@ check [
     ; some, any, opt
     [parse "aaa" [some "a"]] [parse "" [some "a"]] [parse "" [any "a"]] [parse "b" [opt "a" "b"]]
     [parse "aab" [opt "a" "ab"]] [parse "123" [some digit]] [parse "12x" [some digit]]
+    ; opt over rules that are not plain literals takes the general path
+    [parse "ab" [opt ["a"] "b"]] [parse "b" [opt ["a" | "c"] "b"]] [parse "ab" [opt skip "b"]]
+    [parse [1 x] [opt integer! word!]] [parse [x] [opt integer! word!]] [parse [x] [opt integer! integer!]]
     ; to and thru, with literals, end, and a nested rule after them
     [parse "abc" [to "c" "c"]] [parse "abc" [thru "b" "c"]] [parse "abc" [to "x" to end]] [parse "abc" [to end]]
     [parse "aBc" [thru #"b" "c"]] [parse/case "aBc" [thru #"b" to end]] [parse "ab12" [to digit 2 digit]]

@@ -1,0 +1,76 @@
+// Series storage at its edges: growth across every capacity boundary keeps
+// values, newline flags and the terminator; inserting past the end appends;
+// shrinking (clear) and removing keep the terminator, and slots freed at
+// the tail come back clean when the series grows into them again.
+#include <gtest/gtest.h>
+#include "core/series.h"
+
+namespace {
+
+TEST(Series, ValueGrowthKeepsValuesAndNewlineFlags) {
+    Series *s = series_new(SK_VALUE, 1);
+    for (int i = 0; i < 70; i++) {  // capacities 1, 2, 4, ... 128 are all crossed
+        series_append_value(s, make_integer(i), i % 3 == 0);
+        ASSERT_EQ(s->length, i + 1);
+        ASSERT_GE(s->capacity, s->length);
+    }
+    for (int i = 0; i < 70; i++) {
+        EXPECT_EQ(s->cells[i].u.i, i);
+        EXPECT_EQ(series_newline(s, i), i % 3 == 0) << i;
+    }
+}
+
+TEST(Series, CharGrowthKeepsTheTerminator) {
+    Series *s = series_new(SK_CHAR, 1);
+    std::string expected;
+    for (int i = 0; i < 70; i++) {
+        series_append_byte(s, (uint8_t)('a' + i % 26));
+        expected += (char)('a' + i % 26);
+        ASSERT_EQ(s->bytes[s->length], 0) << "after " << i + 1 << " bytes";
+    }
+    EXPECT_EQ(std::string(series_text(s)), expected);
+    // A run that crosses a boundary in one step.
+    series_append_bytes(s, "0123456789", 10);
+    EXPECT_EQ(s->bytes[s->length], 0);
+    EXPECT_EQ(s->length, 80);
+}
+
+TEST(Series, InsertPastTheEndAppends) {
+    struct Case { int64_t pos; const char *after; };
+    const Case cases[] = {{99, "abcX"}, {3, "abcX"}, {-5, "Xabc"}, {1, "aXbc"}};
+    for (const Case &c : cases) {
+        Series *s = series_new(SK_CHAR, 3);  // full: the insert must grow it
+        series_append_text(s, "abc");
+        series_insert_byte(s, c.pos, 'X');
+        EXPECT_STREQ(series_text(s), c.after) << "at " << c.pos;
+    }
+    Series *v = series_new(SK_VALUE, 2);
+    series_append_value(v, make_integer(1));
+    series_insert_value(v, 50, make_integer(2));
+    ASSERT_EQ(v->length, 2);
+    EXPECT_EQ(v->cells[1].u.i, 2);
+}
+
+TEST(Series, ClearAndRemoveKeepTheTerminator) {
+    Series *s = series_new(SK_CHAR, 8);
+    series_append_text(s, "abcdefgh");
+    series_set_length(s, 0);  // clear
+    EXPECT_STREQ(series_text(s), "");
+    series_append_text(s, "xy");
+    EXPECT_STREQ(series_text(s), "xy");
+    series_remove_range(s, 1, 100);
+    EXPECT_STREQ(series_text(s), "x");
+}
+
+TEST(Series, SlotsFreedAtTheTailComeBackClean) {
+    Series *s = series_new(SK_VALUE, 8);
+    for (int i = 0; i < 8; i++) series_append_value(s, make_integer(i + 1), true);
+    series_remove_range(s, 4, 4);
+    series_set_length(s, 8);  // grows back into the freed slots
+    for (int i = 4; i < 8; i++) {
+        EXPECT_EQ(s->cells[i].type, T_NONE) << i;
+        EXPECT_FALSE(series_newline(s, i)) << i;
+    }
+}
+
+}  // namespace
