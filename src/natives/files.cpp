@@ -95,16 +95,18 @@ static Cell read_local_file(const Cell &source, bool binary, bool lines, int64_t
 }
 
 // read of a url!: the scheme is chosen by the URL's prefix; every URL
-// without a prefix of its own goes to the HTTP getter.
+// without a prefix of its own goes to the HTTP getter.  /lines splits what
+// comes as text.
 static Cell read_url(const Cell &source, bool binary, bool lines) {
     std::string url;
     file_name_text(source, &url, true);
     if (starts_with_nocase(url, "dns://")) return dns_read(url.substr(6));
-    for (const char *prefix : {"ftp://", "pop://", "imap://"})
+    for (const char *prefix : {"pop://", "imap://"})
         if (starts_with_nocase(url, prefix)) scheme_not_implemented("read");
-    Cell body = http_get(url, binary && !lines);
-    if (lines && body.type == T_STRING) return split_lines(body.u.ser.s->bytes, body.u.ser.s->length);
-    return body;
+    bool as_binary = binary && !lines;
+    Cell data = starts_with_nocase(url, "ftp://") ? ftp_read(url, as_binary) : http_get(url, as_binary);
+    if (lines && data.type == T_STRING) return split_lines(data.u.ser.s->bytes, data.u.ser.s->length);
+    return data;
 }
 
 static void n_read(Cell *out, Cell *args, int count) {
@@ -177,15 +179,16 @@ static void n_write(Cell *out, Cell *args, int count) {
         }
         dest = named;
     }
+    const uint8_t *bytes;
+    int64_t n;
     if (dest.type == T_URL) {
         std::string url;
         file_name_text(dest, &url, true);
-        if (starts_with_nocase(url, "ftp://")) scheme_not_implemented("write");
-        *out = cell_clear();
+        bytes_to_write(value, false, -1, &bytes, &n);
+        bool written = starts_with_nocase(url, "ftp://") && ftp_write(url, bytes, n, refinement_set(args, count, "append"));
+        *out = written ? args[0] : cell_clear();
         return;
     }
-    const uint8_t *bytes;
-    int64_t n;
     bytes_to_write(value, lines, count_arg(args, count, "part"), &bytes, &n);
     bool ok = write_file_bytes(local_path(dest), bytes, n, refinement_set(args, count, "append"));
     *out = ok ? args[0] : cell_clear();
@@ -243,8 +246,7 @@ static void n_dir_q(Cell *out, Cell *args, int) {
     if (args[0].type == T_URL) {
         std::string url;
         file_name_text(args[0], &url, true);
-        if (starts_with_nocase(url, "ftp://")) scheme_not_implemented("dir?");
-        *out = make_logic(false);
+        *out = make_logic(starts_with_nocase(url, "ftp://") && ftp_is_dir(url));
         return;
     }
     *out = make_logic(is_directory(local_path(args[0])));

@@ -16,3 +16,13 @@
 // a series of kind SK_CHAR (string!) or SK_BYTE (binary!); none for an
 // empty body.  Error pages are bodies like any other.
 Cell http_get(const std::string &url, bool binary);
+
+// FTP (ftp.cpp).  ftp_read answers a file as string! (binary!: binary) or a
+// directory as a block of file! names, directories ending in "/".
+Cell ftp_read(const std::string &url, bool binary);
+// Stores (or with append, appends to) the URL's file; true on success.
+bool ftp_write(const std::string &url, const uint8_t *bytes, int64_t n, bool append);
+bool ftp_is_dir(const std::string &url);
+// The names of a directory listing (MLSD facts or Unix "ls -l" lines), as
+// ftp_read answers them.
+Cell ftp_listing_block(const std::string &data);
