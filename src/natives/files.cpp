@@ -45,12 +45,6 @@ static bool value_bytes(const Cell &v, const uint8_t **bytes, int64_t *n) {
     return true;
 }
 
-// ---- URL schemes -----------------------------------------------------------------------
-// Schemes not linked in yet raise when a URL asks for them.
-[[noreturn]] static void scheme_not_implemented(const char *native) {
-    raise_error("native-not-implemented", native);
-}
-
 // ---- read --------------------------------------------------------------------------------
 // Splits bytes into a block of strings at each line feed; a carriage return
 // before a line feed is dropped; bytes after the last line feed make a line.
@@ -101,8 +95,8 @@ static Cell read_url(const Cell &source, bool binary, bool lines) {
     std::string url;
     file_name_text(source, &url, true);
     if (starts_with_nocase(url, "dns://")) return dns_read(url.substr(6));
-    for (const char *prefix : {"pop://", "imap://"})
-        if (starts_with_nocase(url, prefix)) scheme_not_implemented("read");
+    if (starts_with_nocase(url, "pop://")) return pop_read(url);
+    if (starts_with_nocase(url, "imap://")) return imap_read(url);
     bool as_binary = binary && !lines;
     Cell data = starts_with_nocase(url, "ftp://") ? ftp_read(url, as_binary) : http_get(url, as_binary);
     if (lines && data.type == T_STRING) return split_lines(data.u.ser.s->bytes, data.u.ser.s->length);

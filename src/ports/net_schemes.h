@@ -26,3 +26,9 @@ bool ftp_is_dir(const std::string &url);
 // The names of a directory listing (MLSD facts or Unix "ls -l" lines), as
 // ftp_read answers them.
 Cell ftp_listing_block(const std::string &data);
+
+// POP and IMAP (mail.cpp): every message of the mailbox as a block of
+// strings (POP: lines joined with LF; IMAP: the bytes of each literal);
+// none when the login fails.  Messages are left on the server, unseen.
+Cell pop_read(const std::string &url);
+Cell imap_read(const std::string &url);

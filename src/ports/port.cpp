@@ -243,10 +243,7 @@ Cell port_write(const Cell &port, const Cell &value) {
 Cell port_insert(const Cell &port, const Cell &value) {
     if (port_kind(port)) return port_write(port, value);
     if (is_sound_port(port)) return sound_port_insert(port, value);
-    if (is_smtp_port(port)) {
-        if (!smtp_port_insert) raise_error("native-not-implemented", "insert", "smtp");
-        return smtp_port_insert(port, value);
-    }
+    if (is_smtp_port(port)) return smtp_port_insert(port, value);
     return port;
 }
 
@@ -277,7 +274,6 @@ Cell port_close(const Cell &port) {
     } else if (is_sound_port(port)) {
         sound_port_close(port);
     } else if (is_smtp_port(port)) {
-        if (!smtp_port_close) raise_error("native-not-implemented", "close", "smtp");
         smtp_port_close(port);
     }
     return cell_clear();

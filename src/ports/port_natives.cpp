@@ -50,7 +50,6 @@ void n_open(Cell *out, Cell *args, int count) {
         return;
     }
     if (is_smtp_spec(spec)) {
-        if (!make_smtp_port) raise_error("native-not-implemented", "open", "smtp");
         *out = make_smtp_port(spec);
         return;
     }

@@ -132,8 +132,10 @@ void sound_player_start(const uint8_t *samples, int64_t n, int rate, int channel
     __attribute__((weak));
 void sound_player_stop() __attribute__((weak));
 
-// The SMTP port, supplied by the mail module; until it is linked in, opening
-// an SMTP spec raises "native-not-implemented".
-Cell make_smtp_port(const Cell &spec) __attribute__((weak));
-Cell smtp_port_insert(const Cell &port, const Cell &value) __attribute__((weak));
-void smtp_port_close(const Cell &port) __attribute__((weak));
+// The SMTP port (mail.cpp).  open makes it from a spec block whose scheme is
+// smtp or esmtp; insert sends one message [from recipients text], opening
+// the session on first use, and raises "invalid-arg" or "cannot-open"; close
+// ends the session.
+Cell make_smtp_port(const Cell &spec);
+Cell smtp_port_insert(const Cell &port, const Cell &value);
+void smtp_port_close(const Cell &port);
