@@ -17,7 +17,7 @@ with open(os.path.join(root, "pub", "notes.txt"), "wb") as f:
 with open(os.path.join(root, "pub", "bytes.bin"), "wb") as f:
     f.write(bytes([0, 1, 254, 255]))
 commands = []  # (command, argument) as each server received them
-logging.getLogger("pyftpdlib").setLevel(logging.WARNING)
+logging.getLogger("pyftpdlib").addHandler(logging.NullHandler())  # quiet: one line per session otherwise
 warnings.simplefilter("ignore")  # write permissions for the anonymous user are wanted here
 servers = []  # all on pyftpdlib's one event loop, served by one thread
 
@@ -103,6 +103,15 @@ check_script("an over-long command line is refused, not cut", """
 name: copy "" insert/dup name "a" 3000
 print mold read to-url join "SITE/pub/" name""".replace("SITE", site), ["none"])
 check("the long name never reached the server", any(len(a) > 2000 for _, a in commands), False)
+
+check_script("no descriptor leaks over 4000 succeeding and failing exchanges", """
+open-files: does [length? read %/proc/self/fd/]
+before: open-files
+loop 1000 [
+    read SITE/pub/notes.txt read SITE/pub/missing.txt dir? SITE/pub read ftp://127.0.0.1:DEAD/x
+]
+print open-files - before
+""".replace("SITE", site).replace("DEAD", str(free_port())), ["0"], timeout=250)
 
 
 # ---- hostile peers: each gives none (false for dir?) within the timeout ----

@@ -93,6 +93,13 @@ Routes.ROUTES["/page"] = (200, {}, b"<html><title>Home</title>hi</html>")
 check("the README's web fetcher", run_rovaz(fetcher, args=(web + "/page", web + "/missing", web + "/empty")),
       [web + "/page -> 34 bytes, Home", web + "/missing -> 8 bytes, no title", web + "/empty -> nothing"])
 
+check_script("no descriptor leaks over 4000 succeeding and failing exchanges", """
+open-files: does [length? read %/proc/self/fd/]
+before: open-files
+loop 2000 [read WEB/plain read http://127.0.0.1:DEAD/]
+print open-files - before
+""".replace("WEB", web).replace("DEAD", str(free_port())), ["0"], timeout=250)
+
 
 # ---- hostile peers: each gives none, quickly or within the stall timeout ----
 def garbage_status(conn):

@@ -41,6 +41,7 @@ protocols = pop3 imap
 listen = 127.0.0.1
 ssl = no
 disable_plaintext_auth = no
+auth_failure_delay = 0
 first_valid_uid = 0
 mail_location = maildir:~/Maildir
 pop3_no_flag_updates = yes
@@ -130,7 +131,8 @@ for hook, answer in (("MAIL", "250 OK"), ("RCPT", "250 OK"), ("RSET", "250 OK"),
 
 def authenticator(server, session, envelope, mechanism, auth_data):
     commands.append("AUTH " + mechanism)
-    return AuthResult(success=auth_data.login == b"mailer" and auth_data.password == b"p@ss word")
+    ok = auth_data.login == b"mailer" and auth_data.password == b"p@ss word"
+    return AuthResult(success=ok, handled=False)
 
 
 def smtp_server(**kw):
@@ -179,6 +181,19 @@ close p
 """.replace("PP", str(plain_port)), ["invalid-arg", "invalid-arg"] + ["cannot-open"] * 6)
 check("nothing was delivered, no injected command", (received, [c for c in commands if c in ("RCPT", "RSET")]),
       ([], []))
+
+check_script("no descriptor leaks over 2000 succeeding and failing exchanges", """
+open-files: does [length? read %/proc/self/fd/]
+before: open-files
+loop 250 [
+    read POP/ read pop://bob:x@HOST:DEAD/ read IMAP/ read IMAP/Missing
+    p: open [scheme: 'smtp host: "HOST" port-id: SP user: "mailer" pass: "p@ss word"]
+    insert p [a@b c@d "x"] attempt [insert p [a@b c@d "nul^@"]] close p
+    attempt [insert open [scheme: 'smtp host: "HOST" port-id: SP user: "mailer" pass: "no"] [a@b c@d "x"]]
+]
+print open-files - before
+""".replace("POP", pop).replace("IMAP", imap).replace("HOST", "127.0.0.1").replace("DEAD", str(free_port()))
+             .replace("SP", str(plain_port)), ["0"], timeout=250)
 
 
 # ---- hostile peers: the failure result within the timeout, never a crash ----
