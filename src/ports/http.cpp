@@ -8,9 +8,10 @@
 // system store, or against SSL_CERT_FILE / SSL_CERT_DIR when those are set
 // (libcurl does not read them itself).  A connection must be made within
 // 15 s and data must keep arriving (a stall of 15 s ends the exchange); a
-// body past MAX_BODY_BYTES is refused rather than cut, so a peer that never
-// stops sending cannot exhaust memory.
+// body past MAX_TRANSFER_BYTES (net_protocol.h) is refused rather than cut,
+// so a peer that never stops sending cannot exhaust memory.
 #include "ports/net_schemes.h"
+#include "ports/net_protocol.h"
 #include "core/series.h"
 #include <algorithm>
 #include <cstdlib>
@@ -24,7 +25,6 @@ constexpr long MAX_REDIRECTS = 20;
 // Larger blocks than libcurl's default mean fewer system calls and callbacks
 // for large bodies.
 constexpr long RECEIVE_BLOCK_BYTES = 512 * 1024;
-constexpr int64_t MAX_BODY_BYTES = (int64_t)1 << 30;
 // An announced length is trusted for the first reservation only up to here.
 constexpr int64_t MAX_RESERVE_BYTES = (int64_t)128 << 20;
 
@@ -43,7 +43,7 @@ size_t receive_body(char *data, size_t size, size_t count, void *user) {
         curl_easy_getinfo(body->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         if (announced > 0) series_reserve(body->bytes, std::min<int64_t>(announced, MAX_RESERVE_BYTES));
     }
-    if (body->bytes->length + n > MAX_BODY_BYTES) return 0;
+    if (body->bytes->length + n > MAX_TRANSFER_BYTES) return 0;
     series_append_bytes(body->bytes, data, n);
     return (size_t)n;
 }

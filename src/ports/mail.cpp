@@ -35,8 +35,15 @@ bool parse_mail_url(const std::string &text, int default_port, ProtocolUrl &url)
 }
 
 // ---- POP ------------------------------------------------------------------------------
+bool is_pop_ok(const std::string &reply) { return reply.compare(0, 3, "+OK") == 0; }
+
+// Sends a command and reads its status line; false when the connection failed.
+bool pop_exchange(Connection &c, const std::string &text, std::string &reply) {
+    return send_line(c, text, FTP_POP_COMMAND_BYTES) && read_line(c, reply);
+}
+
 bool pop_command(Connection &c, const std::string &text, std::string &reply) {
-    return send_line(c, text, FTP_POP_COMMAND_BYTES) && read_line(c, reply) && reply.compare(0, 3, "+OK") == 0;
+    return pop_exchange(c, text, reply) && is_pop_ok(reply);
 }
 
 // The lines of a retrieved message up to the lone "." (a leading "." of a
@@ -117,7 +124,7 @@ bool smtp_session(Connection &c, const std::string &host, int64_t port, const st
     if (me.empty()) me = "localhost";
     if (!smtp_command(c, "EHLO " + me, reply)) return false;
     if (reply.code != 250 && (!smtp_command(c, "HELO " + me, reply) || reply.code != 250)) return false;
-    return user.empty() || smtp_authenticate(c, user, pass);
+    return user.empty() || pass.empty() || smtp_authenticate(c, user, pass);
 }
 
 // The DATA lines of a message: split at LF, a trailing CR dropped, a
@@ -206,13 +213,15 @@ Cell pop_read(const std::string &text) {
     Connection c;
     std::string reply, message;
     if (!parse_mail_url(text, POP_PORT, url) || !connect_to(c, url.host, url.port)) return cell_clear();
-    if (!read_line(c, reply) || reply.compare(0, 3, "+OK") != 0) return cell_clear();
+    if (!read_line(c, reply) || !is_pop_ok(reply)) return cell_clear();
     if (!pop_command(c, "USER " + url.user, reply) || !pop_command(c, "PASS " + url.pass, reply)) return cell_clear();
     Cell messages = make_block();
     int64_t count = 0;
     if (pop_command(c, "STAT", reply)) count = std::min<int64_t>(std::atoll(reply.c_str() + 3), MAX_POP_MESSAGES);
+    // A refused RETR skips its message; a broken connection fails the read.
     for (int64_t i = 1; i <= count; i++) {
-        if (!pop_command(c, "RETR " + std::to_string(i), reply)) continue;
+        if (!pop_exchange(c, "RETR " + std::to_string(i), reply)) return cell_clear();
+        if (!is_pop_ok(reply)) continue;
         if (!pop_message(c, message)) return cell_clear();
         series_append_value(messages.u.ser.s, make_string_n(message.data(), (int64_t)message.size()));
     }
