@@ -8,7 +8,7 @@ import warnings
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
-from netfixture import WORK, RawServer, check, check_script, finish, free_port, start_thread
+from netfixture import WORK, Dialogue, RawServer, check, check_script, finish, free_port, start_thread
 
 root = os.path.join(WORK, "ftp")
 os.makedirs(os.path.join(root, "pub", "sub dir"))
@@ -112,6 +112,11 @@ loop 1000 [
 ]
 print open-files - before
 """.replace("SITE", site).replace("DEAD", str(free_port())), ["0"], timeout=250)
+
+no_pass = Dialogue(b"220 hi", [(b"USER", b"230 in without a password"), (b"CWD", b"250 there")])
+check_script("a server answering 230 to USER is not sent PASS",
+             "print dir? ftp://me:pw@127.0.0.1:%d/sub" % no_pass.port, ["true"])
+check("commands of the login", no_pass.lines, ["USER me", "CWD /sub"])
 
 
 # ---- hostile peers: each gives none (false for dir?) within the timeout ----

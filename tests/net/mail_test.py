@@ -9,7 +9,7 @@ import time
 import warnings
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult
-from netfixture import (WORK, RawServer, check, check_script, finish, free_port, start_process,
+from netfixture import (WORK, Dialogue, RawServer, check, check_script, finish, free_port, start_process,
                         wait_listening)
 
 # ---- dovecot: a passwd-file user with three messages, POP3 and IMAP ----------
@@ -89,6 +89,11 @@ foreach url [POP/ IMAP/ IMAP/INBOX IMAP/Missing pop://bob:wrong@HOST:PP imap://b
     + ["none"] * 3)
 check("IMAP left the messages unseen", [n for n in os.listdir(os.path.join(maildir, "cur")) if "S" in n.split(":2,")[1]], [])
 
+no_stat = Dialogue(b"+OK hi", [(b"USER", b"+OK"), (b"PASS", b"+OK"), (b"STAT", b"-ERR no"), (b"QUIT", b"+OK")])
+check_script("a POP server whose STAT fails gives an empty block",
+             "print mold read pop://me:pw@127.0.0.1:%d/" % no_stat.port, ["[]"])
+check("it still got QUIT", no_stat.lines, ["USER me", "PASS pw", "STAT", "QUIT"])
+
 # A CR LF smuggled into the user, password or mailbox never reaches dovecot
 # as a command: the exchange stops before that command is sent (the one
 # login below is the mailbox case's, whose user and password are sound).
@@ -144,7 +149,7 @@ def smtp_server(**kw):
 
 plain_port, login_port = smtp_server(), smtp_server(auth_exclude_mechanism=["PLAIN"])
 spec = '[scheme: %s host: "127.0.0.1" port-id: %d user: "mailer" pass: "p@ss word"]'
-check_script("SMTP port: AUTH PLAIN, session reused, dots doubled, AUTH LOGIN fallback", """
+check_script("SMTP port: AUTH PLAIN, session reused, dots doubled, AUTH LOGIN fallback, new session after close", """
 p: open SPEC1
 print mold p/user
 insert p [from@example.org [to@example.org "two@example.org" 12] "Subject: hi^/^/Hi^/.^/Bye"]
@@ -154,13 +159,17 @@ print mold p/__sock
 p: open SPEC2
 insert p [from@example.org to@example.org "via login"]
 close p
+insert p [from@example.org to@example.org "new session"]
+close p
 """.replace("SPEC1", spec % ("'esmtp", plain_port)).replace("SPEC2", spec % ("smtp", login_port)), ['"mailer"', "-1"])
 check("messages the server saved", received, [
     ("from@example.org", ["to@example.org", "two@example.org"], b"Subject: hi\r\n\r\nHi\r\n.\r\nBye\r\n"),
     ("from@example.org", ["to@example.org"], b"\r\n"),
-    ("from@example.org", ["to@example.org"], b"via login\r\n")])
+    ("from@example.org", ["to@example.org"], b"via login\r\n"),
+    ("from@example.org", ["to@example.org"], b"new session\r\n")])
 check("commands the servers saw", commands, [
-    "AUTH PLAIN", "MAIL", "RCPT", "RCPT", "MAIL", "RCPT", "QUIT", "AUTH LOGIN", "MAIL", "RCPT", "QUIT"])
+    "AUTH PLAIN", "MAIL", "RCPT", "RCPT", "MAIL", "RCPT", "QUIT", "AUTH LOGIN", "MAIL", "RCPT", "QUIT",
+    "AUTH LOGIN", "MAIL", "RCPT", "QUIT"])
 
 received.clear()
 commands.clear()

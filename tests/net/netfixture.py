@@ -129,6 +129,25 @@ class RawServer:
             conn.close()
 
 
+class Dialogue(RawServer):
+    """A line server that plays a script: it greets, then answers each line
+    it receives with the reply of the first prefix that matches (closing
+    after a reply of None), and keeps every line it received in `lines`."""
+
+    def __init__(self, greeting, replies):
+        self.lines = []
+        super().__init__(lambda conn: self.talk(conn, greeting, replies))
+
+    def talk(self, conn, greeting, replies):
+        conn.sendall(greeting + b"\r\n")
+        for line in conn.makefile("rb"):
+            self.lines.append(line.rstrip(b"\r\n").decode("latin-1"))
+            reply = next((r for prefix, r in replies if line.startswith(prefix)), b"500 what")
+            if reply is None:
+                return
+            conn.sendall(reply + b"\r\n")
+
+
 def finish():
     if failures:
         print("%d failed: %s" % (len(failures), ", ".join(failures)))
