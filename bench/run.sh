@@ -49,3 +49,5 @@ sh "$dir/http.sh" "$bin"
 for b in draw; do
   echo "$b: $(measure "$bin" "$dir/$b.r" | cut -d' ' -f1) s"
 done
+# Vezo: repaint of 200 faces, typing into a field, an idle window (own Xvfb).
+command -v Xvfb >/dev/null && $py "$dir/gui_bench.py" "$bin"

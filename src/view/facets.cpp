@@ -3,9 +3,25 @@
 #include "core/context.h"
 #include "core/series.h"
 
+// Facet names are string literals: their canonical ids are remembered by
+// address, so painting a frame does not hash the same names thousands of
+// times.  An id is remembered only once the spelling exists.
+static int32_t facet_canon(const char *name) {
+    struct Entry {
+        const char *name;
+        int32_t canon;
+    };
+    static Entry cache[128];
+    Entry &e = cache[((uintptr_t)name >> 3) & 127];
+    if (e.name == name) return e.canon;
+    int32_t canon = canon_of_text(name);
+    if (canon >= 0) e = {name, canon};
+    return canon;
+}
+
 Cell facet(const Cell &obj, const char *name) {
     if (obj.type != T_OBJECT) return cell_clear();
-    int32_t canon = canon_of_text(name);
+    int32_t canon = facet_canon(name);
     Cell *slot = canon < 0 ? nullptr : context_find(obj.u.ctx, canon);
     return slot ? *slot : cell_clear();
 }
@@ -38,7 +54,7 @@ bool facet_int(const Cell &obj, const char *name, int64_t *n) {
 
 bool is_word_named(const Cell &v, const char *name) {
     if (!is_any_word(v)) return false;
-    return v.u.word.canon == canon_of_text(name);
+    return v.u.word.canon == facet_canon(name);
 }
 
 bool word_or_block_has(const Cell &v, const char *name) {

@@ -49,10 +49,11 @@ bool empty(const Device &d) { return d.x0 >= d.x1 || d.y0 >= d.y1; }
 void dev_fill(const Device &d, int64_t x, int64_t y, int64_t w, int64_t h, Rgb c) {
     int64_t ax = std::max(d.x0, d.ox + x), ay = std::max(d.y0, d.oy + y);
     int64_t bx = std::min(d.x1, d.ox + x + w), by = std::min(d.y1, d.oy + y + h);
-    for (int64_t j = ay; j < by; j++) {
-        uint8_t *p = d.img->pixels + (j * d.img->width + ax) * 4;
-        for (int64_t i = ax; i < bx; i++, p += 4) p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 0;
-    }
+    if (ax >= bx) return;
+    uint32_t pixel;
+    const uint8_t bytes[4] = {c.r, c.g, c.b, 0};
+    memcpy(&pixel, bytes, 4);
+    for (int64_t j = ay; j < by; j++) std::fill_n((uint32_t *)(d.img->pixels + (j * d.img->width + ax) * 4), bx - ax, pixel);
 }
 
 void dev_frame(const Device &d, int64_t x, int64_t y, int64_t w, int64_t h, Rgb c) {
@@ -84,6 +85,9 @@ void dev_blend(const Device &d, const ImageRecord *src, int64_t x, int64_t y, in
 struct GlyphSet {
     int cell_w, cell_h;
     std::vector<uint8_t> masks;  // 95 cells of coverage bytes
+    struct Ink {
+        int x0, y0, x1, y1;
+    } ink[95];                   // the part of each cell with coverage
 };
 
 struct FontKey {
@@ -117,6 +121,15 @@ const GlyphSet &glyphs(const FontKey &key) {
                     if (rows[y / scale] & (0x80 >> (x / scale))) cell[(top + y) * g.cell_w + 1 + x] = 255;
         }
     }
+    for (int ch = 0; ch < 95; ch++) {
+        const uint8_t *cell = g.masks.data() + (size_t)ch * g.cell_w * g.cell_h;
+        GlyphSet::Ink ink = {g.cell_w, g.cell_h, 0, 0};
+        for (int y = 0; y < g.cell_h; y++)
+            for (int x = 0; x < g.cell_w; x++)
+                if (cell[y * g.cell_w + x])
+                    ink = {std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x + 1), std::max(ink.y1, y + 1)};
+        g.ink[ch] = ink;
+    }
     return glyph_cache.emplace(key, std::move(g)).first->second;
 }
 
@@ -137,8 +150,9 @@ void dev_text(const Device &d, const Cell &face, int64_t x, int64_t y, const cha
         int64_t gx = d.ox + pen, gy = d.oy + y;
         if (gx + g.cell_w > d.x0) {
             const uint8_t *cell = g.masks.data() + (size_t)(ch - 32) * g.cell_w * g.cell_h;
-            for (int64_t j = std::max<int64_t>(0, d.y0 - gy); j < g.cell_h && gy + j < d.y1; j++)
-                for (int64_t i = std::max<int64_t>(0, d.x0 - gx); i < g.cell_w && gx + i < d.x1; i++) {
+            const GlyphSet::Ink &ink = g.ink[ch - 32];
+            for (int64_t j = std::max<int64_t>(ink.y0, d.y0 - gy); j < ink.y1 && gy + j < d.y1; j++)
+                for (int64_t i = std::max<int64_t>(ink.x0, d.x0 - gx); i < ink.x1 && gx + i < d.x1; i++) {
                     int a = cell[j * g.cell_w + i];
                     if (!a) continue;
                     uint8_t *p = d.img->pixels + ((gy + j) * d.img->width + gx + i) * 4;
@@ -524,8 +538,12 @@ void paint_window_background(const Device &d, const Cell &face, int64_t w, int64
 }  // namespace
 
 Cell paint_window(WindowRecord *rec) {
-    Cell out = new_image(std::max<int64_t>(rec->width, 1), std::max<int64_t>(rec->height, 1), 0);
-    ImageRecord *img = image_of(out);
+    int64_t w = std::max<int64_t>(rec->width, 1), h = std::max<int64_t>(rec->height, 1);
+    // The window's buffer is kept from frame to frame while its size stays.
+    ImageRecord *img = image_of(rec->buffer);
+    if (!img || img->width != w || img->height != h) rec->buffer = new_image(w, h, 0);
+    Cell out = rec->buffer;
+    img = image_of(out);
     if (!img) return cell_clear();
     Device d = {img, 0, 0, 0, 0, img->width, img->height};
     paint_window_background(d, rec->face, img->width, img->height);

@@ -39,6 +39,7 @@ struct WindowRecord {
     int64_t timer_ms;      // the window's face timer interval, 0 for none
     int64_t timer_due;     // monotonic ms of its next tick
     Control *controls;     // in pane order
+    Cell buffer;           // image! the window was last painted into
     Context *focus;        // face of the field or area that has the keyboard focus
     Context *captured;     // face of the button or edit control that holds the pointer
     Context *over_canvas;  // canvas face the pointer is over (for away)
