@@ -114,7 +114,8 @@ bool smtp_authenticate(Connection &c, const std::string &user, const std::string
            smtp_command(c, base64_text(pass), reply) && reply.code == 235;
 }
 
-// A logged-in session on c; false (c closed) when any step fails.
+// Opens a logged-in session on c; false when any step fails (the caller
+// closes c).
 bool smtp_session(Connection &c, const std::string &host, int64_t port, const std::string &user,
                   const std::string &pass) {
     Reply reply;

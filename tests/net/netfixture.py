@@ -32,7 +32,8 @@ def run_rovaz(code, env=None, timeout=90, args=()):
     path = os.path.join(WORK, "case.r")
     with open(path, "w") as f:
         f.write(code if code.startswith("ROVAZ") else "ROVAZ []\n" + code + "\n")
-    full_env = dict(os.environ, V2_SKIP_VIEW="1", **(env or {}))
+    # Loopback servers are reached directly, whatever proxy the machine sets.
+    full_env = dict(os.environ, V2_SKIP_VIEW="1", no_proxy="127.0.0.1", NO_PROXY="127.0.0.1", **(env or {}))
     done = subprocess.run([ROVAZ, path, *args], capture_output=True, timeout=timeout,
                           env=full_env, cwd=WORK, stdin=subprocess.DEVNULL)
     lines = (done.stdout + done.stderr).decode("latin-1").splitlines()
