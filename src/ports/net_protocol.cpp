@@ -43,13 +43,11 @@ int port_number(const std::string &text) {
     return digits == 0 || n > 65535 ? -1 : (int)n;
 }
 
-// Receives more bytes into the connection's buffer; false at the end of
-// the stream, on an error or on a timeout.
+// Receives more bytes into the connection's buffer, first dropping what was
+// read already; false at the end of the stream, on an error or on a timeout.
 bool receive_more(Connection &c) {
-    if (c.read_at > 0 && c.read_at == c.buffer.size()) {
-        c.buffer.clear();
-        c.read_at = 0;
-    }
+    c.buffer.erase(0, c.read_at);
+    c.read_at = 0;
     char block[16384];
     int64_t got = socket_receive(c.socket.fd, block, sizeof block, PROTOCOL_TIMEOUT_MS);
     if (got <= 0) return false;
@@ -109,8 +107,7 @@ bool connect_to(Connection &c, const std::string &host, int port) {
 }
 
 bool read_line(Connection &c, std::string &line) {
-    size_t scanned = c.read_at;
-    for (;;) {
+    for (size_t scanned = c.read_at;;) {
         size_t lf = c.buffer.find('\n', scanned);
         if (lf != std::string::npos) {
             size_t end = lf > c.read_at && c.buffer[lf - 1] == '\r' ? lf - 1 : lf;
@@ -118,17 +115,16 @@ bool read_line(Connection &c, std::string &line) {
             c.read_at = lf + 1;
             return true;
         }
-        scanned = c.buffer.size();
-        if (scanned - c.read_at > MAX_LINE_BYTES) return false;
-        size_t before = c.read_at;
+        size_t pending = c.buffer.size() - c.read_at;
+        if (pending > MAX_LINE_BYTES) return false;
         if (!receive_more(c)) {
-            if (c.read_at == c.buffer.size()) return false;
+            if (pending == 0) return false;
             line.assign(c.buffer, c.read_at, std::string::npos);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.back() == '\r') line.pop_back();
             c.read_at = c.buffer.size();
             return true;
         }
-        if (c.read_at != before) scanned = c.read_at;
+        scanned = c.read_at + pending;
     }
 }
 
