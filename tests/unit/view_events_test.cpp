@@ -13,49 +13,15 @@
 #include "host/host.h"
 #include "view/facets.h"
 #include "view/windows.h"
+#include "headless_window_system.h"
 
 namespace {
 
-struct Recorder {
-    int created = 0, destroyed = 0, presents = 0, hidden = 0;
-} rec;
+HeadlessRecord &rec = headless_record;
 
-const WindowSystem headless = {
-    [](char *, size_t) { return true; },
-    [] { return -1; },
-    [] { return -1; },
-    [](int *w, int *h) { *w = 1024, *h = 768; },
-    [](const char *, int, int, int, int, bool) { return ++rec.created; },
-    [](int) { rec.destroyed++; },
-    [](int, const char *) {},
-    [](int, bool visible) { rec.hidden += !visible; },
-    [](int, int, int) {},
-    [](int, int *w, int *h) { *w = *h = 0; },
-    [](int, const uint8_t *, int, int) { rec.presents++; },
-    [](int) {},
-    [](PlatformEvent *) { return false; },
-    [](int, int *x, int *y, int *m) { *x = *y = *m = 0; },
-    nullptr,
-    [](const char *, const char *) {},
-    [](const FileDialogRequest *, char ***) { return 0; },
-};
 
-class ViewEvents : public ::testing::Test {
+class ViewEvents : public HeadlessView {
 protected:
-    static void SetUpTestSuite() {
-        GC_INIT();
-        setenv("V2_SKIP_VIEW", "1", 1);
-        if (!vm.global) interp_startup();
-        use_window_system(&headless);
-    }
-
-    // Evaluates source text in the global context; answers the result.
-    static Cell run(const char *source) {
-        Cell blk = load_text(source, nullptr), out;
-        do_block(&out, blk.u.ser.s, 0, vm.global);
-        return out;
-    }
-    static std::string molded(const char *source) { return mold_to_text(run(source)); }
 
     static int window_id(const char *face_word) {
         WindowRecord *r = find_window(*context_get_text(vm.global, face_word));
@@ -235,6 +201,35 @@ TEST_F(ViewEvents, BadFacesAndFailingCallbacksLeaveWindowsUsable) {
     EXPECT_EQ(find_window(*context_get_text(vm.global, "bwin"))->width, 400);
     run("unview/all");
     EXPECT_EQ(window_id("other"), 0);
+}
+
+TEST_F(ViewEvents, ShowUnviewAndResize) {
+    int before = rec.created;
+    run("stray: make face [size: 50x50] show stray");  // not in the screen pane: no window
+    EXPECT_EQ(rec.created, before);
+    run("sizes: copy [] rw: make face [size: 100x100 options: [resize] pane: reduce [make face [size: 10x10]]"
+        "  feel: make feel [detect: func [f e] [append sizes e/offset e]]]"
+        "fixed: make face [size: 100x100]"
+        "append system/view/screen-face/pane rw show rw");
+    PlatformEvent ev{};
+    ev.kind = PE_RESIZE, ev.window = window_id("rw"), ev.width = 300, ev.height = 200;
+    handle_event(ev);
+    EXPECT_EQ(molded("reduce [rw/size sizes]"), "[300x200 [300x200]]");
+    run("unview");  // a single window: nothing happens
+    EXPECT_EQ(molded("length? system/view/screen-face/pane"), "1");
+    run("append system/view/screen-face/pane fixed show fixed");
+    ev.window = window_id("fixed");
+    handle_event(ev);  // without the resize option the face keeps its size
+    EXPECT_EQ(molded("fixed/size"), "100x100");
+    int hidden = rec.hidden;
+    run("unview");  // the last of two: hidden, still open
+    EXPECT_EQ(rec.hidden, hidden + 1);
+    EXPECT_NE(window_id("fixed"), 0);
+    run("show system/view/screen-face");  // its face left the pane: now it goes
+    EXPECT_EQ(window_id("fixed"), 0);
+    EXPECT_NE(window_id("rw"), 0);
+    run("unview/all");
+    EXPECT_EQ(window_id("rw"), 0);
 }
 
 }  // namespace
