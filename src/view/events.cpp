@@ -466,10 +466,17 @@ void run_due_timers(int64_t now) {
     }
 }
 
+// Counts an event being handled, however its handling ends (a halt or quit
+// in a feel travels through here).
+struct DispatchScope {
+    DispatchScope() { view.dispatch_depth++; }
+    ~DispatchScope() { view.dispatch_depth--; }
+};
+
 void handle_event(const PlatformEvent &ev) {
     WindowRecord *rec = find_window_id(ev.window);
     if (!rec) return;
-    view.dispatch_depth++;
+    DispatchScope scope;
     switch (ev.kind) {
     case PE_DOWN: case PE_UP: case PE_MOVE: case PE_LEAVE: mouse_event(rec, ev); break;
     case PE_KEY: key_event(rec, ev); break;
@@ -477,7 +484,6 @@ void handle_event(const PlatformEvent &ev) {
     case PE_CLOSE: close_event(rec); break;
     default: break;
     }
-    view.dispatch_depth--;
 }
 
 // ---- the hooks of the event pump (ports/event_pump.h) --------------------------
@@ -492,9 +498,10 @@ void gui_pump_messages() {
     if (!ws) return;
     PlatformEvent ev;
     while (ws->next_event(&ev)) handle_event(ev);
-    view.dispatch_depth++;
-    run_due_timers(now_ms());
-    view.dispatch_depth--;
+    {
+        DispatchScope scope;
+        run_due_timers(now_ms());
+    }
     flush_repaints();
 }
 

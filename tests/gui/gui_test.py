@@ -89,18 +89,29 @@ def scenario_window(x):
 
 DIALOGS = r'''ROVAZ []
 print mold request-file/title "Pick one"
+parms: reduce ["Pick two" "Select" %. [] ["Text"] ["*.txt"] true false]
+print local-request-file parms
+print mold reduce [third parms fourth parms]
 alert "Hello"
 print "after alert"
 '''
 
 
 def scenario_dialogs(x):
+    picked = tempfile.NamedTemporaryFile(suffix=".txt", delete=False)
+    picked.close()
     proc = start_script(x, DIALOGS)
     try:
         chooser = x.window("Pick one")
         time.sleep(0.5)
         x.focus(chooser)
-        x.run("xdotool", "key", "Escape")
+        x.run("xdotool", "key", "Escape")  # cancelled: none
+        chooser = x.window("Pick two")
+        time.sleep(0.5)
+        x.focus(chooser)
+        x.run("xdotool", "type", "--delay", "20", picked.name)  # a path typed into the chooser
+        time.sleep(0.3)
+        x.run("xdotool", "key", "Return")
         box = x.window("ROVAZ/Vezo")
         time.sleep(0.5)
         x.focus(box)
@@ -108,7 +119,10 @@ def scenario_dialogs(x):
         code, out = finish(proc)
     finally:
         proc.kill()
-    expect(code == 0 and out == "none\nafter alert\n", "%s: %r" % (code, out))
+        os.unlink(picked.name)
+    folder, name = os.path.split(picked.name)
+    want = "none\ntrue\n[%%%s/ [%%%s]]\nafter alert\n" % (folder, picked.name)
+    expect(code == 0 and out == want, "%s: %r, wanted %r" % (code, out, want))
 
 
 TIMERS = r'''ROVAZ []

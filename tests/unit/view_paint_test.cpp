@@ -65,11 +65,16 @@ TEST_F(ViewPaint, ButtonsAndIteratedPanes) {
         "many: func [f i] [calls: calls + 1 make face [offset: 0x0 size: 1x1 color: 1.1.1]]"
         "bw: make face [size: 200x100 pane: reduce ["
         "  b1: make face [style: 'button offset: 0x0 size: 40x20 color: 200.100.0]"
-        "  make face [offset: 100x0 size: 20x40 pane: :rows] make face [offset: 150x0 size: 5x5 pane: :many]]]");
+        "  make face [offset: 100x0 size: 20x40 pane: :rows] make face [offset: 150x0 size: 5x5 pane: :many]]]"
+        // A pane that holds its own face four times: painting ends at the
+        // depth limit and the window's face budget.
+        "loop-face: make face [offset: 0x30 size: 30x30 color: 5.5.5] loop-face/pane: reduce [loop-face loop-face loop-face loop-face]"
+        "append bw/pane loop-face");
     ImageRecord *img = painted("bw");
     EXPECT_EQ(rgb(img, 20, 10), "200.100.0");
     EXPECT_EQ(rgb(img, 0, 0), "110.120.130");  // the bevel's frame
     EXPECT_EQ(rgb(img, 105, 15), "0.200.0");   // row 1 of the iterated pane
+    EXPECT_EQ(rgb(img, 20, 40), "5.5.5");
     EXPECT_EQ(std::string(mold_to_text(run("calls"))), "1206");  // two paints: 3 calls end at none, 600 at most
     // Pressed: the face colour times three quarters.
     WindowRecord *rec = find_window(*context_get_text(vm.global, "bw"));
