@@ -227,6 +227,7 @@ view: func [
     "Shows a layout or a face as a window; runs events until it closes unless /new."
     face [object! block!] "A face, or a layout description"
     /new "Answer at once"
+    /no-wait "Answer at once (as /new)"
     /offset where [pair!] "Position on the screen"
     /title caption [string!] "The window's title"
     /options opts "Window options (resize)"
@@ -237,6 +238,6 @@ view: func [
     if options [face/options: opts]
     if not find system/view/screen-face/pane face [append system/view/screen-face/pane face]
     show face
-    if not new [do-events]
+    if not any [new no-wait] [do-events]
     face
 ]

@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int MAX_DEPTH = 11;
-constexpr int64_t FACE_BUDGET = 4096;   // faces painted per window: a pane that lists itself stops here
+constexpr int64_t FACE_BUDGET = 4096;  // faces painted per window: a pane that lists itself stops here
 constexpr Rgb BLACK = {0, 0, 0}, WINDOW_GREY = {224, 224, 224};
 
 struct Device {

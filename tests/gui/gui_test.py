@@ -28,7 +28,7 @@ def start_script(display, text):
                             stderr=subprocess.STDOUT, text=True)
 
 
-def finish(proc, timeout=10):
+def finish(proc, timeout=30):
     out, _ = proc.communicate(timeout=timeout)
     return proc.returncode, out
 

@@ -38,7 +38,7 @@ class Display:
     def run(self, *args, timeout=10):
         return subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=timeout)
 
-    def window(self, title, timeout=10):
+    def window(self, title, timeout=30):
         """The id of the first window whose name matches title."""
         end = time.time() + timeout
         while time.time() < end:

@@ -109,7 +109,10 @@ bool ws_open(char *name, size_t size) {
 int ws_display_fd() { return ConnectionNumber(gdk_x11_display_get_xdisplay(gdk_display_get_default())); }
 
 // Asks the main context when its next timed source is due, without running it.
+// Events already read from the display (or queued here) are due at once:
+// the display's descriptor would not wake a wait for them.
 int ws_toolkit_timeout_ms() {
+    if (!queue.empty() || gtk_events_pending()) return 0;
     GMainContext *ctx = g_main_context_default();
     if (!g_main_context_acquire(ctx)) return -1;
     gint priority = 0, timeout = -1;
