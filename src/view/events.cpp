@@ -126,9 +126,11 @@ void move_focus(WindowRecord *rec, bool backwards) {
         }
     if (n == 0) return;
     int next = at < 0 ? 0 : (at + (backwards ? n - 1 : 1)) % n;
+    // The whole text is selected, the caret at its end.
     set_focus(rec, edits[next]);
+    Cell text = facet(edits[next]->face, "text");
     edits[next]->anchor = 0;
-    edits[next]->caret = cell_len(facet(edits[next]->face, "text").type == T_STRING ? facet(edits[next]->face, "text") : make_string(""));
+    edits[next]->caret = text.type == T_STRING ? cell_len(text) : 0;
 }
 
 // Position of the canvas face in the window: the offsets of it and its

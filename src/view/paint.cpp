@@ -177,7 +177,7 @@ Rgb text_color(const Cell &face) {
 // spaces (or between characters when a word is wider than the line).
 std::vector<std::string> layout_lines(const Cell &face, const std::string &text, int64_t avail, int64_t tabs, bool wrap) {
     std::vector<std::string> out;
-    int64_t space = std::max<int64_t>(text_width(face, " ", 1), 1);
+    int64_t space = text_width(face, " ", 1);
     if (space < 1) space = 4;
     size_t start = 0;
     for (;;) {

@@ -26,8 +26,6 @@ int64_t text_position(const Cell &text, const Cell &where) {
     return -1;
 }
 
-void show_value(const Cell &v, int depth);
-
 void show_child(const Cell &face) {
     if (view_debug()) printf("[show] child face\n"), fflush(stdout);
     for (WindowRecord *r = view.windows; r; r = r->next) {
