@@ -170,8 +170,14 @@ std::vector<int> select_ready_ports(const std::vector<Cell> &ports, int64_t ms) 
     }
     if (!ready.empty() || fds.empty()) return ready;
     size_t socket_count = fds.size();
+    // With a window open, its messages and its next face timer end the test
+    // early, so the caller pumps them while the ports stay quiet.
     int display = any_window_open() && gui_display_fd ? gui_display_fd() : -1;
     if (display >= 0) fds.push_back({display, POLLIN, 0});
+    if (any_window_open() && gui_next_timer_ms) {
+        int64_t timer = gui_next_timer_ms();
+        if (timer >= 0) ms = std::min(ms, timer);
+    }
     int events = poll(fds.data(), fds.size(), (int)std::clamp<int64_t>(ms, 0, 1 << 30));
     check_stack();  // Ctrl-C ends the poll early; a pending halt is raised here
     if (events <= 0) return ready;
