@@ -3,9 +3,10 @@
 // A tcp port is a client (open with a host), a listener (open without one;
 // `first` accepts) or an accepted connection; a udp port is a client (writes
 // go to the host it names) or a server (bound to a port; it only receives).
-// Reads take at most 8192 bytes from the socket at a time and keep what a
-// /part count leaves over in the record's pending buffer, so a peer that
-// sends without end costs one block of memory per read.  A stream that ends
+// Reads take at most 8192 bytes of a stream (or one whole datagram) from the
+// socket at a time and keep what a /part count or a read-io length leaves
+// over in the record's pending buffer, so a peer that sends without end
+// costs one block of memory per read and no datagram is cut short.  A stream that ends
 // or fails marks the port closed and releases its socket at once.
 #include "ports/port_record.h"
 #include "ports/socket.h"
@@ -20,7 +21,8 @@ namespace {
 
 constexpr int connect_timeout_ms = 10000;
 constexpr int send_timeout_ms = 5000;
-constexpr int64_t receive_block = 8192;
+constexpr int64_t stream_block = 8192;      // a stream is read this much at a time
+constexpr int64_t datagram_limit = 65536;   // room for the largest datagram
 
 // ---- fields ---------------------------------------------------------------------------
 // Up to four dotted decimal numbers, each kept to its low 8 bits; missing
@@ -100,6 +102,19 @@ void take_pending(PortRecord *rec, int64_t n, std::string &bytes) {
 int wait_ms(const PortRecord *rec) { return (int)std::clamp<int64_t>(rec->timeout_ms, 1, INT32_MAX); }
 int read_wait_ms(const PortRecord *rec) { return rec->timeout_ms > 0 ? wait_ms(rec) : 5000; }
 
+// Receives one block of a stream, or one whole datagram, into buffer (which
+// holds datagram_limit bytes): a datagram read in part would lose its rest.
+int64_t receive_block(PortRecord *rec, char *buffer) {
+    size_t room = rec->kind == PK_UDP ? datagram_limit : stream_block;
+    return socket_receive(rec->socket, buffer, room, read_wait_ms(rec));
+}
+
+// The first keep of n received bytes go to bytes, the rest to the pending buffer.
+void split_received(PortRecord *rec, const char *buffer, int64_t n, int64_t keep, std::string &bytes) {
+    bytes.assign(buffer, (size_t)keep);
+    keep_pending(rec, buffer + keep, n - keep);
+}
+
 // ---- operations both kinds share ------------------------------------------------------
 
 // A datagram port answers an empty datagram as empty data: only a stream
@@ -110,8 +125,8 @@ ReadOutcome socket_read(PortRecord *rec, const Cell &, bool part, int64_t size, 
         take_pending(rec, part && size >= 0 ? size : rec->pending_len, bytes);
         return ReadOutcome::Text;
     }
-    char buffer[receive_block];
-    int64_t n = socket_receive(rec->socket, buffer, sizeof buffer, read_wait_ms(rec));
+    char buffer[datagram_limit];
+    int64_t n = receive_block(rec, buffer);
     if (n == RECV_TIMEOUT) {
         if (!part) raise_error("no-data");
         return ReadOutcome::None;
@@ -121,22 +136,20 @@ ReadOutcome socket_read(PortRecord *rec, const Cell &, bool part, int64_t size, 
         socket_close(rec->socket);
         return ReadOutcome::None;
     }
-    int64_t keep = part && size >= 0 && size < n ? size : n;
-    bytes.assign(buffer, (size_t)keep);
-    keep_pending(rec, buffer + keep, n - keep);
+    split_received(rec, buffer, n, part && size >= 0 && size < n ? size : n, bytes);
     return ReadOutcome::Text;
 }
 
 void socket_read_io(PortRecord *rec, int64_t length, std::string &bytes) {
     if (rec->socket < 0) return;
-    length = std::min(length, receive_block);
+    length = std::min(length, stream_block);
     if (rec->pending_len > 0) {
         take_pending(rec, length, bytes);
         return;
     }
-    char buffer[receive_block];
-    int64_t n = socket_receive(rec->socket, buffer, (size_t)length, read_wait_ms(rec));
-    if (n > 0) bytes.assign(buffer, (size_t)n);
+    char buffer[datagram_limit];
+    int64_t n = receive_block(rec, buffer);
+    if (n > 0) split_received(rec, buffer, n, std::min(n, length), bytes);
 }
 
 void socket_port_close(PortRecord *rec, const Cell &) { socket_close(rec->socket); }

@@ -1,7 +1,7 @@
 """Tcp ports against real peers: the README's echo server (bench/echo.r)
 with many concurrent clients and clients that vanish mid-exchange, a Rovaz
 client against hostile servers (endless data, a connection reset
-mid-read), and idle waits that sleep in the kernel."""
+mid-read) and over IPv6, and idle waits that sleep in the kernel."""
 import os
 import random
 import resource
@@ -111,6 +111,33 @@ print mold copy p
 print mold copy p
 """ % dropper.port, ['"partial"', "none", "none"])
 
+
+def ipv6_echo_once():
+    """A one-connection echo server on [::1], or None where loopback has no IPv6."""
+    try:
+        listener = socket.socket(socket.AF_INET6)
+        listener.bind(("::1", 0))
+    except OSError:
+        return None
+    listener.listen(1)
+
+    def serve():
+        conn, _ = listener.accept()
+        with conn:
+            conn.sendall(conn.recv(100))
+    start_thread(serve)
+    return listener.getsockname()[1]
+
+
+v6 = ipv6_echo_once()
+if v6 is None:
+    print("skip a tcp client over IPv6: loopback has no IPv6 here")
+else:
+    check_script("a tcp client over IPv6", """
+p: open [scheme: 'tcp host: "::1" port-id: %d]
+insert p "six"
+print [copy p p/remote-port = %d]
+""" % (v6, v6), ["six true"])
 
 # ---- idle waits sleep in the kernel ----
 def cpu_seconds(code):

@@ -64,6 +64,11 @@ cases [
     [write-io uc "one" 3] [insert uc "two" copy u] [copy/part u 1] [copy u]
     [insert u "servers send nothing" u/timeout: 0.1 copy/part u 1] [first u]
 ]
+print "-- a datagram larger than a read block arrives whole; read-io leaves its rest pending"
+big: head insert/dup copy "" "0123456789" 2000
+cases [
+    [insert uc big big = copy u] [insert uc big read-io u b: copy "" 5] [b] [length? copy u]
+]
 
 print "-- what opening and accepting raise"
 closed: open tcp://:0
