@@ -18,11 +18,21 @@
 // ---- process-wide state of the port layer ------------------------------------------
 
 namespace {
+// Canonical ids of what every operation on a port reads (a wait reads the
+// hidden fields and the timeout of each port it watches), looked up once
+// instead of by text each time.
+struct HotIds {
+    int32_t sys, kind, timeout, state;
+    int32_t kinds[5];  // the kind words, by PortKind
+};
+
 struct PortLayer {
     PortRecord **records;  // record of handle h at records[h - 1]
     int64_t count;
     int64_t capacity;
     int64_t states_made;   // state objects made so far (their misc tag counts them)
+    HotIds ids;            // valid once ids_ready is set
+    bool ids_ready;
 };
 PortLayer layer;  // static storage: the collector scans it as a root
 
@@ -47,6 +57,23 @@ int64_t new_handle(PortRecord *rec) {
     }
     layer.records[layer.count++] = rec;
     return layer.count;
+}
+
+const HotIds &hot_ids() {
+    if (!layer.ids_ready) {
+        auto id = [](const char *name) { return sym_canon(intern(name)); };
+        layer.ids = {id("__sys"), id("__kind"), id("timeout"), id("state"), {-1}};
+        for (int k = PK_TCP; k <= PK_CONSOLE; k++) layer.ids.kinds[k] = id(kind_names[k]);
+        layer.ids_ready = true;
+    }
+    return layer.ids;
+}
+
+// A field of an object value by canonical id; none when missing.
+Cell field_by_id(const Cell &obj, int32_t canon) {
+    if (obj.type != T_OBJECT || !obj.u.ctx) return cell_clear();
+    Cell *slot = context_find(obj.u.ctx, canon);
+    return slot ? *slot : cell_clear();
 }
 
 }  // namespace
@@ -97,7 +124,7 @@ Cell make_port(int kind) {
 }
 
 PortRecord *port_record(const Cell &v) {
-    Cell handle = field_get(v, "__sys");
+    Cell handle = field_by_id(v, hot_ids().sys);
     if (handle.type != T_INTEGER || handle.u.i < 1 || handle.u.i > layer.count) return nullptr;
     return layer.records[handle.u.i - 1];
 }
@@ -109,8 +136,11 @@ int port_kind_of_name(const char *name) {
 }
 
 int port_kind(const Cell &v) {
-    Cell kind = field_get(v, "__kind");
-    return kind.type == T_WORD ? port_kind_of_name(sym_text(kind.u.word.sym)) : PK_NONE;
+    Cell kind = field_by_id(v, hot_ids().kind);
+    if (kind.type != T_WORD) return PK_NONE;
+    for (int k = PK_TCP; k <= PK_CONSOLE; k++)
+        if (kind.u.word.canon == hot_ids().kinds[k]) return k;
+    return PK_NONE;
 }
 
 Cell make_port_state(const Cell &port, int64_t flags, int64_t func, const char *with, int64_t num) {
@@ -139,7 +169,7 @@ void refresh_timeout(PortRecord *rec, const Cell &port) {
     // Seconds become milliseconds, saturating far beyond any useful wait.
     static constexpr double limit = 9.2e15;
     auto from_seconds = [](double secs) { return (int64_t)std::clamp(secs * 1000, -limit, limit); };
-    Cell t = field_get(port, "timeout");
+    Cell t = field_by_id(port, hot_ids().timeout);
     if (t.type == T_INTEGER) {
         rec->timeout_ms = from_seconds((double)t.u.i);
     } else if (t.type == T_DECIMAL && !std::isnan(t.u.d)) {
@@ -233,7 +263,7 @@ Cell port_write(const Cell &port, const Cell &value) {
     if (rec->lines && !bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
     ops->write(rec, port, (const uint8_t *)bytes.data(), (int64_t)bytes.size());
     if (rec->kind == PK_TCP || rec->kind == PK_UDP) {
-        Cell state = field_get(port, "state");
+        Cell state = field_by_id(port, hot_ids().state);
         if (state.type == T_OBJECT)
             context_set_text(state.u.ctx, "outBuffer", make_binary((const uint8_t *)bytes.data(), (int64_t)bytes.size()));
     }
@@ -269,7 +299,7 @@ Cell port_close(const Cell &port) {
         rec->listening = rec->connected = false;
         rec->closed = true;
         rec->pending_len = 0;
-        Cell state = field_get(port, "state");
+        Cell state = field_by_id(port, hot_ids().state);
         if (state.type == T_OBJECT) context_set_text(state.u.ctx, "flags", make_integer(1024));
     } else if (is_sound_port(port)) {
         sound_port_close(port);

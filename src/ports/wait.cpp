@@ -13,7 +13,6 @@
 #include <cmath>
 #include <poll.h>
 #include <time.h>
-#include <unordered_map>
 
 namespace {
 
@@ -156,7 +155,7 @@ std::vector<int> select_ready_ports(const std::vector<Cell> &ports, int64_t ms) 
     std::vector<int> ready;
     std::vector<pollfd> fds;
     std::vector<int> slot(ports.size(), -1);  // each port's entry in fds
-    std::unordered_map<int, int> entry_of_socket;
+    std::vector<int> entry_of_socket;         // by descriptor: its entry in fds, or -1
     for (size_t i = 0; i < ports.size(); i++) {
         PortRecord *rec = port_record(ports[i]);
         if (rec) refresh_timeout(rec, ports[i]);
@@ -164,9 +163,13 @@ std::vector<int> select_ready_ports(const std::vector<Cell> &ports, int64_t ms) 
             ready.push_back((int)i);
             continue;
         }
-        auto [at, added] = entry_of_socket.emplace(rec->socket, (int)fds.size());
-        if (added) fds.push_back({rec->socket, POLLIN, 0});
-        slot[i] = at->second;
+        if ((size_t)rec->socket >= entry_of_socket.size()) entry_of_socket.resize(rec->socket + 64, -1);
+        int &entry = entry_of_socket[rec->socket];
+        if (entry < 0) {
+            entry = (int)fds.size();
+            fds.push_back({rec->socket, POLLIN, 0});
+        }
+        slot[i] = entry;
     }
     if (!ready.empty() || fds.empty()) return ready;
     size_t socket_count = fds.size();
