@@ -1589,13 +1589,17 @@ nested blocks.}
         size: first size
         if tail? rest [rest: none]
     ]
-    block: make block! size
-    loop size [
-        append/only block case [
-            block? rest [either initial [array/initial rest :value] [array rest]]
-            series? :value [copy/deep value]
-            any-function? :value [value]
-            true [:value]
+    ; All the slots at once: a size past what a block may hold is refused
+    ; here (out-of-range) before anything is filled.
+    block: head insert/dup make block! size none size
+    if any [initial rest] [
+        repeat i size [
+            poke block i case [
+                block? rest [either initial [array/initial rest :value] [array rest]]
+                series? :value [copy/deep value]
+                any-function? :value [value]
+                true [:value]
+            ]
         ]
     ]
     block

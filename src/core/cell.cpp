@@ -3,6 +3,7 @@
 #include "core/series.h"
 #include "core/context.h"
 #include "core/gc.h"
+#include "eval/error.h"
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -87,15 +88,26 @@ Cell make_binary(const uint8_t *bytes, int64_t n) {
 
 Cell make_block(int64_t capacity) { return make_series(T_BLOCK, series_new(SK_VALUE, capacity)); }
 
-Cell make_image(int w, int h) {
-    if (w < 1) w = 1;
-    if (h < 1) h = 1;
+static_assert(MAX_IMAGE_PIXELS * 4 == (int64_t)MAX_BLOCK_BYTES, "one ceiling for series and images");
+
+bool image_fits(int64_t w, int64_t h) {
+    w = w < 1 ? 1 : w;
+    h = h < 1 ? 1 : h;
+    return w <= MAX_IMAGE_PIXELS && h <= MAX_IMAGE_PIXELS / w;
+}
+
+Cell make_image(int64_t w, int64_t h, uint8_t transparency) {
+    if (!image_fits(w, h)) raise_error("out-of-range");
+    w = w < 1 ? 1 : w;
+    h = h < 1 ? 1 : h;
+    size_t n = block_bytes(w * h, 4);
     ImageRecord *r = gc_new<ImageRecord>();
-    r->width = w;
-    r->height = h;
-    size_t n = (size_t)w * (size_t)h * 4;
+    r->width = (int32_t)w;
+    r->height = (int32_t)h;
     r->pixels = (uint8_t *)gc_alloc_atomic(n);
     std::memset(r->pixels, 0, n);
+    if (transparency)
+        for (size_t i = 3; i < n; i += 4) r->pixels[i] = transparency;
     Cell c = cell_of(T_IMAGE);
     c.u.image = r;
     return c;

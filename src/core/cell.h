@@ -109,8 +109,13 @@ struct ErrorRecord {
 // Image record: width x height pixels, 4 bytes each (r, g, b, transparency).
 struct ImageRecord {
     int32_t width, height;
-    uint8_t *pixels;
+    uint8_t *pixels;  // width * height pixels of four bytes
 };
+
+// Largest image: its pixels fill one block of the allocation ceiling (gc.h).
+constexpr int64_t MAX_IMAGE_PIXELS = int64_t(1) << 28;
+// Whether an image of w x h fits under the ceiling (sides below 1 count as 1).
+bool image_fits(int64_t w, int64_t h);
 
 // ---- type tests -----------------------------------------------------------
 inline bool is_type(const Cell &c, int t) { return c.type == t; }
@@ -187,7 +192,10 @@ Cell make_word_sym(int type, Sym sym);
 Cell make_string(const char *text);
 Cell make_string_n(const char *text, int64_t n, int type = T_STRING);
 Cell make_binary(const uint8_t *bytes, int64_t n);
-Cell make_image(int w, int h);
+// The one image constructor: w x h (sides below 1 become 1), every pixel's
+// transparency byte set to `transparency`, the rest zero.  Raises
+// "out-of-range" when the image does not fit.
+Cell make_image(int64_t w, int64_t h, uint8_t transparency = 0);
 Cell make_block(int64_t capacity = 8);
 // A series-typed cell (any series type) over s at index.
 Cell make_series(int type, Series *s, int64_t index = 0);

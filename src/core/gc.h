@@ -1,17 +1,46 @@
-// The garbage collector (Boehm-Demers-Weiser).  Everything that holds cells or
-// pointers to collected objects is allocated with gc_alloc (scanned); plain
-// bytes with gc_alloc_atomic.  Memory the collector does not scan (malloc,
-// std containers) must never hold the only reference to a collected object.
+// Memory: the one allocation path of the interpreter, over the garbage
+// collector (Boehm-Demers-Weiser).
+//
+// Everything that holds cells or pointers to collected objects is allocated
+// with gc_alloc (scanned); plain bytes with gc_alloc_atomic.  Memory the
+// collector does not scan (malloc, std containers) must never hold the only
+// reference to a collected object.
+//
+// Sizes are computed with block_bytes, which checks the multiplication and
+// the ceiling MAX_BLOCK_BYTES (the storage of one series, the pixels of one
+// image).  A request past the ceiling, or one the collector cannot deliver,
+// raises "out-of-memory": the collector's out-of-memory handler raises it,
+// so no caller ever sees a null pointer.
 #pragma once
 #define GC_THREADS
 #include <gc/gc.h>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
-inline void *gc_alloc(size_t n) { return GC_MALLOC(n ? n : 1); }
+// The largest single block: one series' storage or one image's pixels.
+// Requests above it are refused at once, before the collector asks the
+// kernel (which may promise memory it cannot give).
+constexpr size_t MAX_BLOCK_BYTES = (size_t)1 << 30;
+
+// Raises "out-of-memory" (defined with the other errors).
+[[noreturn]] void out_of_memory();
+
+// Bytes for `count` elements of `unit` bytes plus `extra`; raises
+// "out-of-memory" when the total overflows or passes MAX_BLOCK_BYTES.
+inline size_t block_bytes(int64_t count, size_t unit, size_t extra = 0) {
+    if (count < 0 || (uint64_t)count > (MAX_BLOCK_BYTES - extra) / unit) [[unlikely]]
+        out_of_memory();
+    return (size_t)count * unit + extra;
+}
+
+inline void *gc_alloc(size_t n) {
+    if (n > MAX_BLOCK_BYTES) [[unlikely]] out_of_memory();
+    return GC_MALLOC(n ? n : 1);
+}
 inline void *gc_alloc_atomic(size_t n) {
-    void *p = GC_MALLOC_ATOMIC(n ? n : 1);
-    return p;
+    if (n > MAX_BLOCK_BYTES) [[unlikely]] out_of_memory();
+    return GC_MALLOC_ATOMIC(n ? n : 1);
 }
 inline char *gc_strdup(const char *s) {
     size_t n = std::strlen(s);
@@ -20,3 +49,8 @@ inline char *gc_strdup(const char *s) {
     return p;
 }
 template <class T> T *gc_new() { return (T *)gc_alloc(sizeof(T)); }
+
+// Starts the collector for this process: one marker thread, no warnings,
+// and the out-of-memory handler.  Called once, before any allocation, by the
+// program and by every test or fuzzing harness.
+void gc_start();

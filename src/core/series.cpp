@@ -5,45 +5,51 @@
 #include <unordered_map>
 #include <vector>
 
-static void alloc_storage(Series *s, int64_t cap) {
-    if (s->kind == SK_VALUE) {
-        s->cells = (Cell *)gc_alloc(sizeof(Cell) * cap);  // zeroed: none! cells
-        s->newlines = (uint8_t *)gc_alloc_atomic(cap);
-        std::memset(s->newlines, 0, cap);
-    } else {
-        int64_t n = s->kind == SK_CHAR ? cap + 1 : cap;
-        s->bytes = (uint8_t *)gc_alloc_atomic(n);
-        std::memset(s->bytes, 0, n);
+// Zeroed storage for cap elements (zero cells are none!).  Sizes go through
+// block_bytes, so no series passes the block ceiling; both blocks are had
+// before the series changes, so a refused request leaves it whole.
+struct Storage {
+    uint8_t *data;      // cells or bytes
+    uint8_t *newlines;  // value series only
+};
+
+static Storage new_storage(int kind, int64_t cap) {
+    if (kind == SK_VALUE) {
+        Cell *cells = (Cell *)gc_alloc(block_bytes(cap, sizeof(Cell)));
+        uint8_t *nl = (uint8_t *)gc_alloc_atomic(cap);
+        std::memset(nl, 0, cap);
+        return {(uint8_t *)cells, nl};
     }
+    size_t n = block_bytes(cap, 1, kind == SK_CHAR ? 1 : 0);
+    uint8_t *bytes = (uint8_t *)gc_alloc_atomic(n);
+    std::memset(bytes, 0, n);
+    return {bytes, nullptr};
+}
+
+static void set_storage(Series *s, Storage st) {
+    s->bytes = st.data;
+    s->newlines = st.newlines;
 }
 
 Series *series_new(int kind, int64_t capacity) {
     Series *s = gc_new<Series>();
     s->kind = kind;
     s->capacity = capacity < 1 ? 1 : capacity;
-    alloc_storage(s, s->capacity);
+    set_storage(s, new_storage(kind, s->capacity));
     return s;
 }
 
+// Doubles the capacity until it holds n elements; near the ceiling the
+// request itself is tried, and block_bytes refuses it if it is too large.
 void series_reserve(Series *s, int64_t n) {
     if (s->capacity >= n) return;
     int64_t cap = s->capacity;
-    while (cap < n) cap *= 2;
-    if (s->kind == SK_VALUE) {
-        Cell *cells = (Cell *)gc_alloc(sizeof(Cell) * cap);
-        std::memcpy(cells, s->cells, sizeof(Cell) * s->length);
-        uint8_t *nl = (uint8_t *)gc_alloc_atomic(cap);
-        std::memset(nl, 0, cap);
-        std::memcpy(nl, s->newlines, s->length);
-        s->cells = cells;
-        s->newlines = nl;
-    } else {
-        int64_t bytes = s->kind == SK_CHAR ? cap + 1 : cap;
-        uint8_t *p = (uint8_t *)gc_alloc_atomic(bytes);
-        std::memcpy(p, s->bytes, s->length);
-        std::memset(p + s->length, 0, bytes - s->length);
-        s->bytes = p;
-    }
+    while (cap < n && cap <= INT64_MAX / 2) cap *= 2;
+    if (cap < n || (uint64_t)cap > MAX_BLOCK_BYTES / (s->kind == SK_VALUE ? sizeof(Cell) : 1)) cap = n;
+    Storage st = new_storage(s->kind, cap);
+    std::memcpy(st.data, s->bytes, s->kind == SK_VALUE ? sizeof(Cell) * s->length : s->length);
+    if (s->newlines) std::memcpy(st.newlines, s->newlines, s->length);
+    set_storage(s, st);
     s->capacity = cap;
 }
 
@@ -173,7 +179,7 @@ const char *series_text(Series *s, int64_t index) {
     if (s->kind == SK_CHAR) return (const char *)s->bytes + index;
     if (s->kind == SK_VALUE) return "";
     int64_t n = s->length - index;
-    char *p = (char *)gc_alloc_atomic(n + 1);
+    char *p = (char *)gc_alloc_atomic(block_bytes(n, 1, 1));
     std::memcpy(p, s->bytes + index, n);
     p[n] = 0;
     return p;

@@ -111,6 +111,16 @@ void print_script_error() {
     std::fflush(stderr);
 }
 
+// Reports the error the state describes, or unwinds to the innermost catcher.
+[[noreturn]] static void deliver_error() {
+    if (vm.error_catchers == 0) {
+        print_script_error();
+        std::fflush(stdout);
+        std::_Exit(1);
+    }
+    throw ErrorSignal{};
+}
+
 void raise_error(const char *id, const char *arg1, const char *arg2) {
     vm.err_id = keep_text(id);
     vm.err_arg1 = keep_text(arg1);
@@ -119,12 +129,18 @@ void raise_error(const char *id, const char *arg1, const char *arg2) {
     vm.err_pos = vm.cur_pos;
     vm.err_frame_count = 0;
     if (vm.trace_errors) print_trace();
-    if (vm.error_catchers == 0) {
-        print_script_error();
-        std::fflush(stdout);
-        std::_Exit(1);
-    }
-    throw ErrorSignal{};
+    deliver_error();
+}
+
+// Allocates nothing (and so traces nothing): it runs when the collector has
+// nothing left to give.
+void out_of_memory() {
+    vm.err_id = "out-of-memory";
+    vm.err_arg1 = vm.err_arg2 = nullptr;
+    vm.err_block = vm.cur_block;
+    vm.err_pos = vm.cur_pos;
+    vm.err_frame_count = 0;
+    deliver_error();
 }
 
 void set_error_arg3(const char *text) { vm.err_arg3 = keep_text(text); }

@@ -602,7 +602,8 @@ static void n_draw(Cell *out, Cell *args, int count) {
     *out = count > 0 ? args[0] : cell_clear();
     if (count < 2 || args[1].type != T_BLOCK) return;
     Cell image = args[0];
-    if (image.type == T_PAIR) image = new_image(image.u.pair.x, image.u.pair.y, 0);
+    if (image.type == T_PAIR && image_fits(image.u.pair.x, image.u.pair.y))
+        image = make_image(image.u.pair.x, image.u.pair.y);
     if (!image_of(image)) return;
     run_draw(image, args[1]);
     *out = image;

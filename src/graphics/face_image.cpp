@@ -65,7 +65,7 @@ void paint_gradient(ImageRecord *img, const Cell &effect) {
 void paint_image(ImageRecord *img, const Cell &image, const Cell &effect) {
     Cell work = apply_effects(image, effect);
     if (!image_of(work)) work = image;
-    Cell buffer = new_image(img->width, img->height, 255);
+    Cell buffer = make_image(img->width, img->height, 255);
     PointI crop;
     if (find_crop(effect, &crop))
         blend_copy(buffer.u.image, work.u.image, -coord(crop.x), -coord(crop.y), 0, 0);
@@ -154,9 +154,9 @@ Cell render_face(const Cell &face, int depth, int64_t &budget) {
         w = size.u.pair.x, h = size.u.pair.y;
         if ((w < 1 || h < 1) && image_of(image)) w = image.u.image->width, h = image.u.image->height;
     }
-    Cell out = new_image(w, h, 255);
-    ImageRecord *img = image_of(out);
-    if (!img) return out;
+    if (!image_fits(w, h)) return cell_clear();
+    Cell out = make_image(w, h, 255);
+    ImageRecord *img = out.u.image;
     Cell colour = facet(face, "color"), effect = facet(face, "effect");
     if (colour.type == T_TUPLE) fill_rect(img, 0, 0, img->width - 1, img->height - 1, rgb_of(colour));
     paint_gradient(img, effect);

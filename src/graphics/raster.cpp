@@ -30,18 +30,6 @@ void draw_state_reset_transform() {
 
 void draw_state_reset() { draw_state = initial_draw_state(); }
 
-Cell new_image(int64_t w, int64_t h, uint8_t transparency) {
-    w = w < 1 ? 1 : w;
-    h = h < 1 ? 1 : h;
-    if (w > MAX_IMAGE_PIXELS || h > MAX_IMAGE_PIXELS || w * h > MAX_IMAGE_PIXELS) return cell_clear();
-    Cell img = make_image((int)w, (int)h);
-    if (transparency) {
-        uint8_t *p = img.u.image->pixels;
-        for (int64_t i = 0, n = w * h; i < n; i++) p[i * 4 + 3] = transparency;
-    }
-    return img;
-}
-
 ImageRecord *image_of(const Cell &v) {
     if (v.type != T_IMAGE) return nullptr;
     ImageRecord *r = v.u.image;

@@ -60,11 +60,6 @@ void draw_state_reset();
 // besides anti-alias and line cap).
 void draw_state_reset_transform();
 
-// Largest image the graphics engine makes (the same bound as `make image!`).
-constexpr int64_t MAX_IMAGE_PIXELS = int64_t(1) << 28;
-// A new image of w x h (each at least 1) with every transparency byte set to
-// `transparency`; none! when the size exceeds MAX_IMAGE_PIXELS.
-Cell new_image(int64_t w, int64_t h, uint8_t transparency);
 // The image record of an image! cell with pixels, or null.
 ImageRecord *image_of(const Cell &v);
 

@@ -80,14 +80,7 @@ static size_t interpreter_stack_bytes() {
 }
 
 int main(int argc, char **argv) {
-    // One marker thread: parallel marking costs more to start than it saves
-    // on this interpreter's heaps (GC_MARKERS in the environment overrides).
-    setenv("GC_MARKERS", "1", 0);
-    GC_INIT();
-    // Large reads allocate large blocks on purpose; the collector's warnings
-    // about them are noise for script authors.
-    GC_set_warn_proc(GC_ignore_warn_proc);
-    GC_allow_register_threads();
+    gc_start();
     Run run{argc, argv, 0};
     pthread_attr_t attr;
     pthread_attr_init(&attr);

@@ -102,11 +102,10 @@ static void prefer_huge_pages(void *p, size_t n) {
 }
 
 // A series of a kind whose storage has room for cap bytes and a terminator,
-// left uninitialised (the reads fill it); null when memory runs out.
+// left uninitialised (the reads fill it).
 static Series *series_with_room(int kind, int64_t cap) {
     if (cap < 1) cap = 1;
-    auto *bytes = (uint8_t *)GC_MALLOC_ATOMIC((size_t)cap + 1);
-    if (!bytes) return nullptr;
+    auto *bytes = (uint8_t *)gc_alloc_atomic(block_bytes(cap, 1, 1));
     if ((uintptr_t)cap >= 2 * HUGE_PAGE) prefer_huge_pages(bytes, (size_t)cap + 1);
     bytes[0] = 0;
     Series *s = series_new(kind, 1);
@@ -147,6 +146,11 @@ Series *read_file_series(const std::string &path, int64_t limit, int kind) {
     if (names_no_file(path)) return nullptr;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
+    // Closed on every exit: growing the series may raise "out-of-memory".
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
     struct stat st;
     Series *s = nullptr;
     if (fstat(fd, &st) == 0) {
@@ -154,9 +158,8 @@ Series *read_file_series(const std::string &path, int64_t limit, int kind) {
         int64_t want = limit >= 0 ? limit : (has_end ? INT64_MAX : 0);
         int64_t expected = S_ISREG(st.st_mode) ? (int64_t)st.st_size : 65536;
         s = series_with_room(kind, std::min(expected, want));
-        if (s && !read_into(fd, s, want)) s = nullptr;
+        if (!read_into(fd, s, want)) s = nullptr;
     }
-    close(fd);
     if (s && kind == SK_CHAR) s->bytes[s->length] = 0;
     return s;
 }

@@ -19,11 +19,6 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
-// Images larger than this are refused, as the decoder refuses them: a
-// damaged header must not make the sniffing fallback allocate gigabytes.
-constexpr int64_t MAX_SIDE = 1 << 24;
-constexpr int64_t MAX_PIXEL_BYTES = (int64_t)1 << 30;
-
 static uint32_t be16(const uint8_t *p) { return (uint32_t)p[0] << 8 | p[1]; }
 static uint32_t be32(const uint8_t *p) { return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | be16(p + 2); }
 static uint32_t le16(const uint8_t *p) { return (uint32_t)p[1] << 8 | p[0]; }
@@ -71,16 +66,9 @@ static bool sniff_header(const uint8_t *b, int64_t n, int64_t *w, int64_t *h) {
     return false;
 }
 
-// Whether make_image can hold an image of this size (sides below 1 become 1).
-static bool size_allowed(int64_t w, int64_t h) {
-    if (w < 1) w = 1;
-    if (h < 1) h = 1;
-    return w <= MAX_SIDE && h <= MAX_SIDE && w * h * 4 <= MAX_PIXEL_BYTES;
-}
-
 bool sniff_image_size(const uint8_t *bytes, int64_t length, int64_t *width, int64_t *height) {
     int64_t w = 0, h = 0;
-    if (!bytes || !sniff_header(bytes, length, &w, &h) || !size_allowed(w, h)) return false;
+    if (!bytes || !sniff_header(bytes, length, &w, &h) || !image_fits(w, h)) return false;
     *width = w;
     *height = h;
     return true;
@@ -106,7 +94,7 @@ bool decode_image(const uint8_t *bytes, int64_t length, Cell *out) {
     }
     int64_t sw, sh;
     if (!sniff_image_size(bytes, length, &sw, &sh)) return false;
-    *out = make_image((int)sw, (int)sh);
+    *out = make_image(sw, sh);
     return true;
 }
 

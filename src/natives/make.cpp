@@ -110,22 +110,13 @@ static void size_of(const Cell &v, int64_t *w, int64_t *h) {
     else if (v.type == T_INTEGER) *w = *h = v.u.i;
 }
 
-// Images of more than 2^28 pixels (a gigabyte) are refused rather than left
-// to fail inside the allocator.
-static Cell new_image(int64_t w, int64_t h) {
-    w = w < 1 ? 1 : w;
-    h = h < 1 ? 1 : h;
-    if (w > INT_MAX || h > INT_MAX || w * h > (int64_t(1) << 28)) raise_error("out-of-range");
-    return make_image((int)w, (int)h);
-}
-
 // [size color alpha]: every pixel gets the color's red, green and blue and
 // the alpha (the color's fourth byte, replaced by an integer third value).
 static Cell image_of_block(const Cell &spec) {
     int64_t n = cell_len(spec), w, h;
     const Cell *v = spec.u.ser.s->cells + cell_index(spec);
     size_of(v[0], &w, &h);
-    Cell img = new_image(w, h);
+    Cell img = make_image(w, h);
     uint8_t px[4] = {0, 0, 0, 0};
     if (n > 1 && v[1].type == T_TUPLE) {
         px[0] = v[1].u.tuple[0], px[1] = v[1].u.tuple[1], px[2] = v[1].u.tuple[2];
@@ -143,11 +134,11 @@ static Cell make_image_from(const Cell &spec) {
     case T_IMAGE: return spec;
     case T_PAIR: case T_INTEGER:
         size_of(spec, &w, &h);
-        return new_image(w, h);
+        return make_image(w, h);
     case T_BLOCK:
         if (cell_len(spec) > 0) return image_of_block(spec);
         [[fallthrough]];
-    default: return new_image(1, 1);
+    default: return make_image(1, 1);
     }
 }
 

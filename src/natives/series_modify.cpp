@@ -86,12 +86,11 @@ static ByteRun bytes_to_insert(const Cell &v) {
 
 // ---- placing runs ------------------------------------------------------------------
 
-// Refuses to grow a series by 2 GiB or more in one operation (a runaway
-// /dup count, mostly), before the size arithmetic can overflow or any
-// storage is touched.
+// Refuses to grow a series past the block ceiling in one operation (a
+// runaway /dup count, mostly), before the size arithmetic can overflow or
+// any storage is touched.
 static void check_growth(int64_t n, int64_t times, int64_t elem_size) {
-    const int64_t max_bytes = INT32_MAX;
-    if (n > 0 && times > 0 && n > max_bytes / elem_size / times) raise_error("out-of-range");
+    if (n > 0 && times > 0 && n > (int64_t)MAX_BLOCK_BYTES / elem_size / times) raise_error("out-of-range");
 }
 
 // Inserts the run `times` times at pos; answers the position after it.

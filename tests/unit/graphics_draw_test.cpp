@@ -18,13 +18,13 @@ namespace {
 class GraphicsDraw : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        GC_INIT();
+        gc_start();
         if (!vm.global) interp_startup();
     }
 
     // Runs the draw block (source text) on a new opaque black image.
     static Cell drawn(int w, int h, const char *commands) {
-        Cell img = new_image(w, h, 0);
+        Cell img = make_image(w, h, 0);
         run_draw(img, load_text(commands));
         return img;
     }
@@ -93,7 +93,7 @@ const char *const COMMANDS[] = {
 
 // Values of every kind, including the extremes of each numeric type.
 std::vector<Cell> argument_pool() {
-    Cell small = new_image(2, 2, 0), font = make_object(context_new(nullptr));
+    Cell small = make_image(2, 2, 0), font = make_object(context_new(nullptr));
     context_set_text(font.u.ctx, "size", make_integer(INT64_MAX));
     return {
         cell_clear(), make_logic(false), make_logic(true), make_integer(0), make_integer(-1),
@@ -124,7 +124,7 @@ TEST_F(GraphicsDraw, EveryCommandSurvivesBadArguments) {
                 series_append_value(blk.u.ser.s, make_word(T_WORD, name));
                 if (i < pool.size()) series_append_value(blk.u.ser.s, pool[i]);
                 if (j < pool.size()) series_append_value(blk.u.ser.s, pool[j]);
-                Cell img = new_image(16, 12, 0);
+                Cell img = make_image(16, 12, 0);
                 run_draw(img, blk);
                 ASSERT_TRUE(image_intact(img, 16, 12)) << name;
             }
@@ -135,7 +135,7 @@ TEST_F(GraphicsDraw, EveryCommandSurvivesBadArguments) {
                 series_append_value(blk.u.ser.s, command ? make_word(T_WORD, COMMANDS[rng() % std::size(COMMANDS)])
                                                          : pool[rng() % pool.size()]);
             }
-            Cell img = new_image(16, 12, 0);
+            Cell img = make_image(16, 12, 0);
             run_draw(img, blk);
             ASSERT_TRUE(image_intact(img, 16, 12)) << name;
         }

@@ -17,14 +17,14 @@ namespace {
 class GraphicsEffects : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        GC_INIT();
+        gc_start();
         if (!vm.global) interp_startup();
     }
 };
 
 // A w x h image whose pixel i holds (i * 10, i * 10 + 1, i * 10 + 2, transparency).
 Cell numbered(int w, int h, uint8_t transparency = 0) {
-    Cell img = new_image(w, h, transparency);
+    Cell img = make_image(w, h, transparency);
     for (int i = 0; i < w * h; i++)
         for (int c = 0; c < 3; c++) img.u.image->pixels[i * 4 + c] = (uint8_t)(i * 10 + c);
     return img;
@@ -120,7 +120,7 @@ TEST_F(GraphicsEffects, ColourEffects) {
 }
 
 TEST_F(GraphicsEffects, BlurAndSharpenUseTheirKernels) {
-    Cell img = new_image(3, 3, 0);
+    Cell img = make_image(3, 3, 0);
     img.u.image->pixels[4 * 4] = 100;  // a single bright centre
     Cell blurred = apply_effects(img, effect("blur"));
     EXPECT_EQ(reds(blurred), (std::vector<int>{0, 20, 0, 20, 20, 20, 0, 20, 0}));

@@ -15,13 +15,13 @@ constexpr Rgb RED = {255, 0, 0}, BLUE = {0, 0, 255}, WHITE = {255, 255, 255};
 class GraphicsRaster : public ::testing::Test {
 protected:
     void SetUp() override {
-        GC_INIT();
+        gc_start();
         draw_state_reset();
     }
     void TearDown() override { draw_state_reset(); }
 
     // The record stays reachable from the test's own stack frame.
-    static ImageRecord *image(int w, int h, uint8_t transparency = 0) { return new_image(w, h, transparency).u.image; }
+    static ImageRecord *image(int w, int h, uint8_t transparency = 0) { return make_image(w, h, transparency).u.image; }
 };
 
 const uint8_t *px(const ImageRecord *img, int x, int y) { return img->pixels + ((size_t)y * img->width + x) * 4; }

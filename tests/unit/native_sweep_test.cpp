@@ -87,7 +87,7 @@ void call_quietly(FuncRecord *rec, std::vector<Cell> &args) {
 class NativeSweep : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        GC_INIT();
+        gc_start();
         setenv("V2_SKIP_VIEW", "1", 1);
         setenv("V2_LOOP_LIMIT", "3", 1);
         interp_startup();

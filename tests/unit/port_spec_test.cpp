@@ -34,7 +34,7 @@ std::string formed(const Cell &v) {
 }  // namespace
 
 TEST(ports, FormSpecUrlOfObjectSpecs) {
-    GC_INIT();
+    gc_start();
     Cell http = make_word(T_WORD, "http");
     struct Case {
         std::vector<Field> fields;

@@ -18,7 +18,7 @@ namespace {
 
 class GcEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { GC_INIT(); }
+    void SetUp() override { gc_start(); }
 };
 const auto *const gc_env = ::testing::AddGlobalTestEnvironment(new GcEnvironment);
 

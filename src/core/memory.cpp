@@ -1,0 +1,20 @@
+// Starting the collector and its out-of-memory handler (see gc.h).
+#include "core/gc.h"
+#include <cstdlib>
+
+// The collector calls this, outside its lock, when it can neither find nor
+// map the memory asked for.  Raising here unwinds through the collector's
+// allocation routine, which holds no lock and no state at that point.
+static void *refuse_allocation(size_t) { out_of_memory(); }
+
+void gc_start() {
+    // One marker thread: parallel marking costs more to start than it saves
+    // on this interpreter's heaps (GC_MARKERS in the environment overrides).
+    setenv("GC_MARKERS", "1", 0);
+    GC_INIT();
+    // Large reads allocate large blocks on purpose; the collector's warnings
+    // about them are noise for script authors.
+    GC_set_warn_proc(GC_ignore_warn_proc);
+    GC_set_oom_fn(refuse_allocation);
+    GC_allow_register_threads();
+}
