@@ -30,6 +30,11 @@ struct Cursor {
     const char *end;
     int32_t line = 1;               // line of the text at p (as far as values were read)
     uint16_t source = 0;            // number of the text's name, given to every block made
+    // The last search for a tag's closing '>': it started at gt_from and
+    // found gt_at (end when there is none).  Later searches from inside
+    // [gt_from, gt_at] reuse it, so a text full of '<' scans in linear time.
+    const char *gt_from = nullptr;
+    const char *gt_at = nullptr;
     bool at_end() const { return p >= end; }
     // The byte k places ahead, or -1 past the end.
     int peek(int64_t k = 0) const { return end - p > k ? (uint8_t)p[k] : -1; }
@@ -601,8 +606,14 @@ bool scan_money(Cursor &c, Cell *out) {
 bool scan_tag(Cursor &c, Cell *out) {
     int next = c.peek(1);
     if (next < 0 || is_space(next) || next == '=' || next == '>') return false;
-    const char *gt = (const char *)std::memchr(c.p + 1, '>', (size_t)(c.end - c.p - 1));
-    if (!gt) return false;
+    const char *from = c.p + 1;
+    if (!(c.gt_from && c.gt_from <= from && from <= c.gt_at)) {
+        const char *found = (const char *)std::memchr(from, '>', (size_t)(c.end - from));
+        c.gt_from = from;
+        c.gt_at = found ? found : c.end;
+    }
+    const char *gt = c.gt_at;
+    if (gt == c.end) return false;
     *out = text_cell(T_TAG, c.p + 1, gt - c.p - 1, 8);
     c.p = gt + 1;
     return true;
