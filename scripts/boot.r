@@ -1814,7 +1814,7 @@ collect-words: func [
     /set "Only words written as set-words"
     /ignore "Leave some words out"
     words [block! none!] "The words to leave out"
-    /local out pos stack value word
+    /local out pos stack value word inside
 ][
     out: make block! 8
     pos: block
@@ -1826,7 +1826,14 @@ collect-words: func [
         ][
             value: pick pos 1
             pos: next pos
-            either all [deep any [block? :value paren? :value]] [
+            ; A block that holds itself is looked through once: one already
+            ; on the way down (pos and the stack) is not entered again.
+            inside: false
+            if all [deep any [block? :value paren? :value]] [
+                inside: same? head value head pos
+                foreach outer stack [if same? head outer head value [inside: true]]
+            ]
+            either all [deep any [block? :value paren? :value] not inside] [
                 append/only stack pos
                 pos: value
             ][

@@ -113,41 +113,49 @@ Cell make_image(int64_t w, int64_t h, uint8_t transparency) {
     return c;
 }
 
-// New series of the same kind holding every element of src; value series
-// items are passed through `item` (which decides how deep to copy).
-template <class F> static Series *copy_series(Series *src, bool keep_newlines, F item) {
-    Series *s = series_new(src->kind, src->length);
+// The series on the path of a deep copy, each with its copy.
+struct CopyPath {
+    const Series *src;
+    Series *copy;
+    const CopyPath *outer;
+};
+
+// Copies c's series when copies(c.type) says so, and the series inside it
+// likewise, keeping newline flags (paths have none).  A series met again on
+// the path becomes its copy: a block that holds itself gets a copy that
+// holds the copy, instead of an endless one.
+template <class P> static Cell copy_nested(const Cell &c, P copies, const CopyPath *up) {
+    if (!copies(c.type)) return c;
+    Cell r = c;
+    for (const CopyPath *p = up; p; p = p->outer)
+        if (p->src == c.u.ser.s) {
+            r.u.ser.s = p->copy;
+            return r;
+        }
+    Series *src = c.u.ser.s;
+    CopyPath here{src, series_new(src->kind, src->length), up};
+    Series *s = here.copy;
+    bool keep_newlines = !is_path_type(c.type);
     if (src->kind == SK_VALUE) {
         for (int64_t i = 0; i < src->length; i++)
-            series_append_value(s, item(src->cells[i]), keep_newlines && src->newlines[i]);
+            series_append_value(s, copy_nested(src->cells[i], copies, &here), keep_newlines && src->newlines[i]);
         s->tail_newline = keep_newlines ? src->tail_newline : 0;
         s->source = src->source;
     } else {
         series_append_bytes(s, src->bytes, src->length);
     }
-    return s;
+    r.u.ser.s = s;
+    return r;
 }
 
 Cell deep_copy(const Cell &c) {
-    switch (c.type) {
-    case T_STRING: case T_BINARY: case T_BLOCK: case T_PAREN: {
-        Cell r = c;
-        r.u.ser.s = copy_series(c.u.ser.s, true, [](const Cell &x) { return deep_copy(x); });
-        return r;
-    }
-    default:
-        return c;
-    }
+    auto copies = [](int t) { return t == T_STRING || t == T_BINARY || t == T_BLOCK || t == T_PAREN; };
+    return copy_nested(c, copies, nullptr);
 }
 
 Cell copy_spec_body(const Cell &c) {
-    if (c.type == T_BLOCK || c.type == T_PAREN || is_path_type(c.type)) {
-        Cell r = c;
-        bool nl = c.type == T_BLOCK || c.type == T_PAREN;
-        r.u.ser.s = copy_series(c.u.ser.s, nl, [](const Cell &x) { return copy_spec_body(x); });
-        return r;
-    }
-    return c;
+    auto copies = [](int t) { return t == T_BLOCK || t == T_PAREN || is_path_type(t); };
+    return copy_nested(c, copies, nullptr);
 }
 
 int64_t round_half_away(double v) {

@@ -57,6 +57,20 @@ const char *series_text(Series *s, int64_t index = 0);
 
 inline Cell *series_at(Series *s, int64_t i) { return &s->cells[i]; }
 
+// The series a recursive walk is inside, one link per level on the C stack.
+// A walk that meets a series already on its path has met a block that
+// contains itself: every deep walk (copy, bind, compose, equal?, mold...)
+// stops there instead of looping.
+struct WalkPath {
+    const Series *s;
+    const WalkPath *up;
+    bool holds(const Series *x) const {
+        for (const WalkPath *p = this; p; p = p->up)
+            if (p->s == x) return true;
+        return false;
+    }
+};
+
 // Visible part of a series cell: [index, length) with index clamped.
 inline int64_t cell_index(const Cell &c) {
     int64_t i = c.u.ser.index, n = c.u.ser.s->length;

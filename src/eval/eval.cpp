@@ -581,8 +581,11 @@ Cell reduce_block(const Cell &blk) {
     return result;
 }
 
-static void compose_into(Series *out, Series *src, bool deep, bool only) {
+// A nested block that holds (at any depth) the block being composed is
+// kept as it is.
+static void compose_into(Series *out, Series *src, bool deep, bool only, const WalkPath *up = nullptr) {
     check_stack();
+    WalkPath here{src, up};
     for (int64_t i = 0; i < src->length; i++) {
         const Cell item = src->cells[i];
         bool nl = series_newline(src, i);
@@ -596,9 +599,9 @@ static void compose_into(Series *out, Series *src, bool deep, bool only) {
             } else if (v.type != T_UNSET) {
                 series_append_value(out, v, nl);
             }
-        } else if (deep && item.type == T_BLOCK) {
+        } else if (deep && item.type == T_BLOCK && !here.holds(item.u.ser.s)) {
             Cell sub = make_block(item.u.ser.s->length + 1);
-            compose_into(sub.u.ser.s, item.u.ser.s, deep, only);
+            compose_into(sub.u.ser.s, item.u.ser.s, deep, only, &here);
             sub.u.ser.s->tail_newline = item.u.ser.s->tail_newline;
             sub.u.ser.index = item.u.ser.index;
             series_append_value(out, sub, nl);
@@ -617,14 +620,15 @@ Cell compose_block(const Cell &blk, bool deep, bool only) {
 }
 
 // ---- binding ----------------------------------------------------------------------
-void bind_block(Series *blk, Context *ctx) {
+void bind_block(Series *blk, Context *ctx, const WalkPath *up) {
     check_stack();
+    WalkPath here{blk, up};
     for (int64_t i = 0; i < blk->length; i++) {
         Cell &c = blk->cells[i];
         if (c.type == T_WORD || c.type == T_SET_WORD || c.type == T_GET_WORD) {
             if (context_find_index(ctx, c.u.word.canon) >= 0) c.u.word.binding = ctx;
-        } else if (is_block_type(c.type)) {
-            bind_block(c.u.ser.s, ctx);
+        } else if (is_block_type(c.type) && !here.holds(c.u.ser.s)) {
+            bind_block(c.u.ser.s, ctx, &here);
         }
     }
 }
@@ -635,14 +639,15 @@ static bool holds_exact(Context *ctx, Sym s) {
     return false;
 }
 
-void bind_block_exact(Series *blk, Context *ctx) {
+void bind_block_exact(Series *blk, Context *ctx, const WalkPath *up) {
     check_stack();
+    WalkPath here{blk, up};
     for (int64_t i = 0; i < blk->length; i++) {
         Cell &c = blk->cells[i];
         if (c.type == T_WORD || c.type == T_SET_WORD || c.type == T_GET_WORD) {
             if (holds_exact(ctx, c.u.word.sym)) c.u.word.binding = ctx;
-        } else if (c.type == T_BLOCK || c.type == T_PAREN) {
-            bind_block_exact(c.u.ser.s, ctx);
+        } else if ((c.type == T_BLOCK || c.type == T_PAREN) && !here.holds(c.u.ser.s)) {
+            bind_block_exact(c.u.ser.s, ctx, &here);
         } else if (is_path_type(c.type) && c.u.ser.s->length > 0) {
             Cell &first = c.u.ser.s->cells[0];
             if ((is_any_word(first) && first.type != T_LIT_WORD) && holds_exact(ctx, first.u.word.sym))

@@ -20,15 +20,26 @@
 
 namespace {
 
-// Saves the mold depth and the object stack count; restores them on scope exit.
+// Saves the mold depth, the object stack count and the block path; restores
+// them on scope exit.
 struct MoldStateGuard {
     int depth = vm.mold_depth;
     int stack_count = vm.mold_stack_count;
+    const WalkPath *path = vm.mold_path;
     ~MoldStateGuard() {
         vm.mold_depth = depth;
         vm.mold_stack_count = stack_count;
+        vm.mold_path = path;
     }
 };
+
+// Enters the series of a block being molded or formed; false when it is
+// already being molded further out (the block holds itself).
+bool enter_block(WalkPath &here) {
+    if (vm.mold_path && vm.mold_path->holds(here.s)) return false;
+    vm.mold_path = &here;
+    return true;
+}
 
 void mold_cell(const Cell &v, MoldMode mode, Series *out);
 
@@ -341,15 +352,22 @@ bool is_value_series(const Cell &v) { return v.u.ser.s && v.u.ser.s->kind == SK_
 
 // Mold layout: a flagged item starts a new line indented one level deeper
 // than the block; any flag (or the tail flag) puts the closing bracket on a
-// line of its own at the block's level.
+// line of its own at the block's level.  A block met again inside itself
+// is written [...].
 void mold_block(const Cell &v, Series *out, char open, char close) {
     int depth = vm.mold_depth;
     put_char(out, open);
     bool broken = false;
     if (is_value_series(v)) {
         Series *s = v.u.ser.s;
-        broken = s->tail_newline != 0;
         MoldStateGuard guard;
+        WalkPath here{s, vm.mold_path};
+        if (!enter_block(here)) {
+            put(out, "...");
+            put_char(out, close);
+            return;
+        }
+        broken = s->tail_newline != 0;
         int64_t start = cell_index(v);
         for (int64_t i = start; i < s->length; i++) {
             if (i > start) put_char(out, ' ');
@@ -371,6 +389,12 @@ void form_items(const Cell &v, Series *out) {
     check_stack();
     if (!is_value_series(v)) return;
     Series *s = v.u.ser.s;
+    MoldStateGuard guard;
+    WalkPath here{s, vm.mold_path};
+    if (!enter_block(here)) {
+        put(out, "...");
+        return;
+    }
     int64_t start = cell_index(v);
     for (int64_t i = start; i < s->length; i++) {
         if (i > start) put_char(out, ' ');
