@@ -127,12 +127,13 @@ struct CopyPath {
 template <class P> static Cell copy_nested(const Cell &c, P copies, const CopyPath *up) {
     if (!copies(c.type)) return c;
     Cell r = c;
-    for (const CopyPath *p = up; p; p = p->outer)
-        if (p->src == c.u.ser.s) {
-            r.u.ser.s = p->copy;
-            return r;
-        }
     Series *src = c.u.ser.s;
+    WalkGuard walk(src, WALK_COPY);
+    if (!walk.entered) {
+        for (const CopyPath *p = up; p; p = p->outer)
+            if (p->src == src) r.u.ser.s = p->copy;
+        return r;
+    }
     CopyPath here{src, series_new(src->kind, src->length), up};
     Series *s = here.copy;
     bool keep_newlines = !is_path_type(c.type);

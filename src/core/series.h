@@ -13,7 +13,8 @@ enum SeriesKind : int32_t { SK_BYTE = 3, SK_CHAR = 5, SK_VALUE = 10 };
 
 struct Series {
     int32_t kind;          // SeriesKind
-    uint16_t tail_newline; // value series: a line break came before the closing bracket
+    uint8_t tail_newline;  // value series: a line break came before the closing bracket
+    uint8_t walks;         // WalkKind bits: the deep walks now inside this series
     uint16_t source;       // value series loaded from a named text (a file, "console", "--do"), and
                            // their copies: the name's number (source_name), for error reports; 0 none
     int64_t length;        // elements in use
@@ -57,18 +58,34 @@ const char *series_text(Series *s, int64_t index = 0);
 
 inline Cell *series_at(Series *s, int64_t i) { return &s->cells[i]; }
 
-// The series a recursive walk is inside, one link per level on the C stack.
-// A walk that meets a series already on its path has met a block that
-// contains itself: every deep walk (copy, bind, compose, equal?, mold...)
-// stops there instead of looping.
-struct WalkPath {
-    const Series *s;
-    const WalkPath *up;
-    bool holds(const Series *x) const {
-        for (const WalkPath *p = this; p; p = p->up)
-            if (p->s == x) return true;
-        return false;
+// Deep walks over nested blocks mark each series they are inside, one bit
+// per kind of walk, so that meeting a marked series (a block that contains
+// itself) is noticed in constant time: every deep walk stops there instead
+// of looping.  Walks of different kinds may nest, hence the separate bits.
+enum WalkKind : uint8_t {
+    WALK_MOLD = 1,     // mold and form
+    WALK_COPY = 2,     // deep copies
+    WALK_BIND = 4,     // bind and the rebinding of copied bodies
+    WALK_COMPOSE = 8,  // compose/deep
+    WALK_EQUAL = 16,   // equal? and its relatives
+    WALK_FIND = 32,    // the search for a body's first bound word
+};
+
+// Marks s for the guard's lifetime; `entered` is false when s was already
+// marked (the walk has come back into it).  Unmarks on every exit, errors
+// included.
+struct WalkGuard {
+    Series *s;
+    uint8_t bit;
+    bool entered;
+    WalkGuard(Series *series, uint8_t kind) : s(series), bit(kind), entered(!(series->walks & kind)) {
+        s->walks |= bit;
     }
+    ~WalkGuard() {
+        if (entered) s->walks &= (uint8_t)~bit;
+    }
+    WalkGuard(const WalkGuard &) = delete;
+    WalkGuard &operator=(const WalkGuard &) = delete;
 };
 
 // Visible part of a series cell: [index, length) with index clamped.

@@ -583,9 +583,9 @@ Cell reduce_block(const Cell &blk) {
 
 // A nested block that holds (at any depth) the block being composed is
 // kept as it is.
-static void compose_into(Series *out, Series *src, bool deep, bool only, const WalkPath *up = nullptr) {
+static void compose_into(Series *out, Series *src, bool deep, bool only) {
     check_stack();
-    WalkPath here{src, up};
+    WalkGuard walk(src, WALK_COMPOSE);
     for (int64_t i = 0; i < src->length; i++) {
         const Cell item = src->cells[i];
         bool nl = series_newline(src, i);
@@ -599,9 +599,9 @@ static void compose_into(Series *out, Series *src, bool deep, bool only, const W
             } else if (v.type != T_UNSET) {
                 series_append_value(out, v, nl);
             }
-        } else if (deep && item.type == T_BLOCK && !here.holds(item.u.ser.s)) {
+        } else if (deep && item.type == T_BLOCK && !(item.u.ser.s->walks & WALK_COMPOSE)) {
             Cell sub = make_block(item.u.ser.s->length + 1);
-            compose_into(sub.u.ser.s, item.u.ser.s, deep, only, &here);
+            compose_into(sub.u.ser.s, item.u.ser.s, deep, only);
             sub.u.ser.s->tail_newline = item.u.ser.s->tail_newline;
             sub.u.ser.index = item.u.ser.index;
             series_append_value(out, sub, nl);
@@ -620,15 +620,16 @@ Cell compose_block(const Cell &blk, bool deep, bool only) {
 }
 
 // ---- binding ----------------------------------------------------------------------
-void bind_block(Series *blk, Context *ctx, const WalkPath *up) {
+void bind_block(Series *blk, Context *ctx) {
     check_stack();
-    WalkPath here{blk, up};
+    WalkGuard walk(blk, WALK_BIND);
+    if (!walk.entered) return;
     for (int64_t i = 0; i < blk->length; i++) {
         Cell &c = blk->cells[i];
         if (c.type == T_WORD || c.type == T_SET_WORD || c.type == T_GET_WORD) {
             if (context_find_index(ctx, c.u.word.canon) >= 0) c.u.word.binding = ctx;
-        } else if (is_block_type(c.type) && !here.holds(c.u.ser.s)) {
-            bind_block(c.u.ser.s, ctx, &here);
+        } else if (is_block_type(c.type)) {
+            bind_block(c.u.ser.s, ctx);
         }
     }
 }
@@ -639,15 +640,16 @@ static bool holds_exact(Context *ctx, Sym s) {
     return false;
 }
 
-void bind_block_exact(Series *blk, Context *ctx, const WalkPath *up) {
+void bind_block_exact(Series *blk, Context *ctx) {
     check_stack();
-    WalkPath here{blk, up};
+    WalkGuard walk(blk, WALK_BIND);
+    if (!walk.entered) return;
     for (int64_t i = 0; i < blk->length; i++) {
         Cell &c = blk->cells[i];
         if (c.type == T_WORD || c.type == T_SET_WORD || c.type == T_GET_WORD) {
             if (holds_exact(ctx, c.u.word.sym)) c.u.word.binding = ctx;
-        } else if ((c.type == T_BLOCK || c.type == T_PAREN) && !here.holds(c.u.ser.s)) {
-            bind_block_exact(c.u.ser.s, ctx, &here);
+        } else if (c.type == T_BLOCK || c.type == T_PAREN) {
+            bind_block_exact(c.u.ser.s, ctx);
         } else if (is_path_type(c.type) && c.u.ser.s->length > 0) {
             Cell &first = c.u.ser.s->cells[0];
             if ((is_any_word(first) && first.type != T_LIT_WORD) && holds_exact(ctx, first.u.word.sym))

@@ -95,9 +95,9 @@ inline void set_word_value(const Cell &word, const Cell &v) {
 }
 // Binds every word!, set-word! and get-word! in blk (recursively through blocks,
 // parens and paths) whose canonical id ctx holds.
-void bind_block(Series *blk, Context *ctx, const WalkPath *up = nullptr);
+void bind_block(Series *blk, Context *ctx);
 // Binds words whose spelling is exactly one of ctx's loop words (loop contexts, use).
-void bind_block_exact(Series *blk, Context *ctx, const WalkPath *up = nullptr);
+void bind_block_exact(Series *blk, Context *ctx);
 
 // ---- functions --------------------------------------------------------------
 FuncRecord *new_func_record();

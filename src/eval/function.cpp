@@ -108,15 +108,16 @@ void parse_spec(FuncRecord *rec, const Cell &spec) {
 
 // ---- function creation ------------------------------------------------------------
 // Binding of the first bound word found depth-first, or null.
-static Context *first_binding(Series *s, const WalkPath *up = nullptr) {
+static Context *first_binding(Series *s) {
     check_stack();
-    WalkPath here{s, up};
+    WalkGuard walk(s, WALK_FIND);
+    if (!walk.entered) return nullptr;
     for (int64_t i = 0; i < s->length; i++) {
         const Cell &c = s->cells[i];
         if ((c.type == T_WORD || c.type == T_SET_WORD || c.type == T_GET_WORD) && c.u.word.binding)
             return c.u.word.binding;
-        if (is_block_type(c.type) && !here.holds(c.u.ser.s))
-            if (Context *b = first_binding(c.u.ser.s, &here)) return b;
+        if (is_block_type(c.type))
+            if (Context *b = first_binding(c.u.ser.s)) return b;
     }
     return nullptr;
 }
@@ -237,17 +238,17 @@ Cell make_object_from_spec(Series *spec, int64_t index) {
 }
 
 // Rebinds words bound to `from` (and to `fn_from`) in a copied series.
-static void rebind_series(Series *s, Context *from, Context *to, Context *fn_from, Context *fn_to,
-                          const WalkPath *up = nullptr) {
+static void rebind_series(Series *s, Context *from, Context *to, Context *fn_from, Context *fn_to) {
     check_stack();
-    WalkPath here{s, up};
+    WalkGuard walk(s, WALK_BIND);
+    if (!walk.entered) return;
     for (int64_t i = 0; i < s->length; i++) {
         Cell &c = s->cells[i];
         if (is_any_word(c)) {
             if (c.u.word.binding == from) c.u.word.binding = to;
             else if (fn_from && c.u.word.binding == fn_from) c.u.word.binding = fn_to;
-        } else if (is_block_type(c.type) && !here.holds(c.u.ser.s)) {
-            rebind_series(c.u.ser.s, from, to, fn_from, fn_to, &here);
+        } else if (is_block_type(c.type)) {
+            rebind_series(c.u.ser.s, from, to, fn_from, fn_to);
         }
     }
 }

@@ -49,7 +49,6 @@ struct Interp {
     int mold_depth;            // indentation level of the molder
     Context *mold_stack[64];   // objects being molded (cycle guard)
     int mold_stack_count;
-    const WalkPath *mold_path; // blocks being molded, innermost first (cycle guard)
     int64_t loop_cap;          // V2_LOOP_LIMIT: -2 unread, 0 none, >0 cap, <0 no iterations
     bool trace_errors;         // V2_TRACE present
     bool trace_sets;           // V2_SETTRACE present

@@ -20,26 +20,15 @@
 
 namespace {
 
-// Saves the mold depth, the object stack count and the block path; restores
-// them on scope exit.
+// Saves the mold depth and the object stack count; restores them on scope exit.
 struct MoldStateGuard {
     int depth = vm.mold_depth;
     int stack_count = vm.mold_stack_count;
-    const WalkPath *path = vm.mold_path;
     ~MoldStateGuard() {
         vm.mold_depth = depth;
         vm.mold_stack_count = stack_count;
-        vm.mold_path = path;
     }
 };
-
-// Enters the series of a block being molded or formed; false when it is
-// already being molded further out (the block holds itself).
-bool enter_block(WalkPath &here) {
-    if (vm.mold_path && vm.mold_path->holds(here.s)) return false;
-    vm.mold_path = &here;
-    return true;
-}
 
 void mold_cell(const Cell &v, MoldMode mode, Series *out);
 
@@ -361,8 +350,8 @@ void mold_block(const Cell &v, Series *out, char open, char close) {
     if (is_value_series(v)) {
         Series *s = v.u.ser.s;
         MoldStateGuard guard;
-        WalkPath here{s, vm.mold_path};
-        if (!enter_block(here)) {
+        WalkGuard walk(s, WALK_MOLD);
+        if (!walk.entered) {
             put(out, "...");
             put_char(out, close);
             return;
@@ -389,9 +378,8 @@ void form_items(const Cell &v, Series *out) {
     check_stack();
     if (!is_value_series(v)) return;
     Series *s = v.u.ser.s;
-    MoldStateGuard guard;
-    WalkPath here{s, vm.mold_path};
-    if (!enter_block(here)) {
+    WalkGuard walk(s, WALK_MOLD);
+    if (!walk.entered) {
         put(out, "...");
         return;
     }

@@ -22,36 +22,25 @@ static bool series_bytes_equal(const Cell &a, const Cell &b) {
     return std::memcmp(a.u.ser.s->bytes + cell_index(a), b.u.ser.s->bytes + cell_index(b), na) == 0;
 }
 
-// The pairs of blocks a comparison is inside.  Meeting a pair again means
-// both blocks hold themselves the same way: no difference can be found
-// below that point, so the pair counts as equal there.
-struct ComparePath {
-    const Series *a, *b;
-    const ComparePath *up;
-};
-
-static bool equal_in(const Cell &a, const Cell &b, bool strict, const ComparePath *up);
-
-static bool blocks_equal(const Cell &a, const Cell &b, bool strict, const ComparePath *up) {
+// Two blocks both already being compared further out hold themselves: no
+// difference can be found below that point, so they count as equal there.
+static bool blocks_equal(const Cell &a, const Cell &b, bool strict) {
     int64_t na = cell_len(a), nb = cell_len(b);
     if (na != nb) return false;
     check_stack();
-    for (const ComparePath *p = up; p; p = p->up)
-        if (p->a == a.u.ser.s && p->b == b.u.ser.s) return true;
-    ComparePath here{a.u.ser.s, b.u.ser.s, up};
+    WalkGuard walk_a(a.u.ser.s, WALK_EQUAL), walk_b(b.u.ser.s, WALK_EQUAL);
+    if (!walk_a.entered && !walk_b.entered) return true;
     for (int64_t i = 0; i < na; i++) {
         const Cell &x = a.u.ser.s->cells[cell_index(a) + i];
         const Cell &y = b.u.ser.s->cells[cell_index(b) + i];
-        if (!equal_in(x, y, strict, &here)) return false;
+        if (!equal_values(x, y, strict)) return false;
     }
     return true;
 }
 
 static bool words_equal(const Cell &a, const Cell &b) { return a.u.word.canon == b.u.word.canon; }
 
-bool equal_values(const Cell &a, const Cell &b, bool strict) { return equal_in(a, b, strict, nullptr); }
-
-static bool equal_in(const Cell &a, const Cell &b, bool strict, const ComparePath *up) {
+bool equal_values(const Cell &a, const Cell &b, bool strict) {
     if (a.type != b.type) return !strict && is_number(a) && is_number(b) && equal_numbers(a, b);
     switch (a.type) {
     case T_NONE: case T_UNSET: return true;
@@ -61,7 +50,7 @@ static bool equal_in(const Cell &a, const Cell &b, bool strict, const ComparePat
     case T_PAIR: return a.u.pair.x == b.u.pair.x && a.u.pair.y == b.u.pair.y;
     case T_STRING: case T_BINARY: case T_FILE: case T_URL: case T_EMAIL: case T_ISSUE: case T_TAG:
         return series_bytes_equal(a, b);
-    case T_BLOCK: case T_PAREN: return blocks_equal(a, b, strict, up);
+    case T_BLOCK: case T_PAREN: return blocks_equal(a, b, strict);
     case T_WORD: case T_SET_WORD: case T_GET_WORD: case T_LIT_WORD: case T_REFINEMENT: return words_equal(a, b);
     case T_TIME: return a.u.time.secs == b.u.time.secs && a.nanos == b.nanos;
     case T_DATE: return date_instant(a) == date_instant(b);

@@ -91,13 +91,14 @@ static void n_use(Cell *out, Cell *args, int) {
 
 // Gives every word!, set-word! and get-word! in s, through nested blocks,
 // parens and paths, the target as its binding, whatever the target holds.
-static void bind_all_words(Series *s, Context *target, const WalkPath *up = nullptr) {
+static void bind_all_words(Series *s, Context *target) {
     check_stack();
-    WalkPath here{s, up};
+    WalkGuard walk(s, WALK_BIND);
+    if (!walk.entered) return;
     for (int64_t i = 0; i < s->length; i++) {
         Cell &c = s->cells[i];
         if (c.type == T_WORD || c.type == T_SET_WORD || c.type == T_GET_WORD) c.u.word.binding = target;
-        else if (is_block_type(c.type) && !here.holds(c.u.ser.s)) bind_all_words(c.u.ser.s, target, &here);
+        else if (is_block_type(c.type)) bind_all_words(c.u.ser.s, target);
     }
 }
 

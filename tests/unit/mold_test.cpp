@@ -353,14 +353,25 @@ TEST(MoldOther, Bitsets) {
     EXPECT_EQ(form(make_series(T_BITSET, part)), "make bitset! #{\nFF01}");
 }
 
-TEST(MoldGuard, SelfContainingBlockRaisesStackOverflow) {
+TEST(MoldGuard, SelfContainingBlockIsWrittenOnce) {
     Cell loop = block({word("a")});
     series_append_value(loop.u.ser.s, loop);
+    Cell twice = block({loop, loop});
+    EXPECT_EQ(mold(loop), "[a [...]]");
+    EXPECT_EQ(form(loop), "a ...");
+    EXPECT_EQ(mold(twice), "[[a [...]] [a [...]]]");
+    EXPECT_EQ(loop.u.ser.s->walks, 0);
+}
+
+TEST(MoldGuard, DeepNestingRaisesStackOverflow) {
+    Cell nest = block({});
+    for (int i = 0; i < 200000; i++) nest = block({nest});
     for (MoldMode mode : {MOLD, FORM}) {
-        EXPECT_FALSE(run_caught([&] { mold_to_string(loop, mode); }));
+        EXPECT_FALSE(run_caught([&] { mold_to_string(nest, mode); }));
         EXPECT_STREQ(vm.err_id, "stack-overflow");
         EXPECT_EQ(vm.mold_depth, 0);
         EXPECT_EQ(vm.mold_stack_count, 0);
+        EXPECT_EQ(nest.u.ser.s->walks, 0);
     }
 }
 
