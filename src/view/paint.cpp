@@ -326,8 +326,8 @@ void paint_arrow(const Device &d, const Cell &effect, int64_t w, int64_t h) {
             double x = shape[p][0] * r, y = shape[p][1] * r;
             pts[p] = {std::round(x * cos(a) - y * sin(a) + w / 2.0), std::round(x * sin(a) + y * cos(a) + h / 2.0)};
         }
-        Cell img = new_image(w, h, 255);
-        if (!image_of(img)) return;
+        if (!image_fits(w, h)) return;
+        Cell img = make_image(w, h, 255);
         draw_state_reset();
         fill_path(img.u.image, pts, 7, c);
         dev_blend(d, img.u.image, 0, 0, w, h);
@@ -402,7 +402,7 @@ void paint_face(const Device &d, const Cell &face, int64_t w, int64_t h, int dep
     paint_arrow(d, effect, w, h);
     Cell draw = draw_block_of(effect);
     if (draw.type == T_BLOCK && w * h <= MAX_IMAGE_PIXELS) {
-        Cell img = new_image(w, h, 255);
+        Cell img = make_image(w, h, 255);
         if (image_of(img)) {
             draw_state_reset();
             run_caught([&] { run_draw(img, draw); });
@@ -541,7 +541,7 @@ Cell paint_window(WindowRecord *rec) {
     int64_t w = std::max<int64_t>(rec->width, 1), h = std::max<int64_t>(rec->height, 1);
     // The window's buffer is kept from frame to frame while its size stays.
     ImageRecord *img = image_of(rec->buffer);
-    if (!img || img->width != w || img->height != h) rec->buffer = new_image(w, h, 0);
+    if (!img || img->width != w || img->height != h) rec->buffer = make_image(w, h, 0);
     Cell out = rec->buffer;
     img = image_of(out);
     if (!img) return cell_clear();
