@@ -11,7 +11,7 @@ print get in disarm try [load t] 'id
 ; A block that holds itself is no deep recursion: it molds its inner self as [...].
 b: copy [] append/only b b
 print mold b
-b: copy [] loop 100000 [b: reduce [b]]
+b: copy [] loop 400000 [b: reduce [b]]
 print get in disarm try [mold b] 'id
 ; A long chain of set-words, each taking the next one's value.
 t: copy "" loop 300000 [append t "a: "] append t "1"
