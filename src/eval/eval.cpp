@@ -5,6 +5,7 @@
 #include "eval/natives.h"
 #include "front/mold.h"
 #include "natives/arith.h"
+#include "natives/libraries.h"
 #include "core/gc.h"
 #include <cstdio>
 
@@ -226,7 +227,7 @@ static inline void run_function(Cell *out, FuncRecord *rec, const Cell *args, in
 
 void call_function(Cell *out, FuncRecord *rec, Cell *args, int count) {
     check_stack();
-    if (rec->is_routine) raise_error("native-not-implemented", rec->name >= 0 ? sym_text(rec->name) : "routine");
+    if (rec->is_routine) return call_routine(out, rec, args, count);
     if (rec->is_native) return call_native(out, rec, args, count);
     if (!rec->context) {
         rec->context = context_new(vm.current);

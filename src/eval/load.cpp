@@ -11,6 +11,7 @@
 #include "natives/filepath.h"
 #include "natives/image_codec.h"
 #include "ports/net_schemes.h"
+#include "natives/libraries.h"
 #include "ports/port.h"
 #include <cstring>
 
@@ -63,9 +64,6 @@ static Cell load_file_value(const Cell &name) {
     return load_source(s->bytes, zero ? (const uint8_t *)zero - s->bytes : s->length);
 }
 
-// Native libraries are not linked in yet.
-[[noreturn]] static void load_library(const Cell &) { raise_error("native-not-implemented", "load/library"); }
-
 // A URL's resource, loaded like the bytes of a file; none when it cannot be read.
 static Cell load_url(const Cell &url) {
     std::string text;
@@ -76,7 +74,10 @@ static Cell load_url(const Cell &url) {
 
 static void n_load(Cell *out, Cell *args, int count) {
     const Cell &src = args[0];
-    if ((src.type == T_STRING || src.type == T_FILE) && refinement_set(args, count, "library")) load_library(src);
+    if ((src.type == T_STRING || src.type == T_FILE) && refinement_set(args, count, "library")) {
+        *out = load_library(src);
+        return;
+    }
     switch (src.type) {
     case T_STRING:
         *out = has_bytes(src) ? load_source(src.u.ser.s->bytes + cell_index(src), cell_len(src)) : src;

@@ -44,6 +44,7 @@ extern const NativeRow parse_natives[];     // natives/parse.cpp: parse
 extern const NativeRow port_natives[];      // ports/port_natives.cpp: open close read-io write-io query ...
 extern const NativeRow view_natives[];      // view/view_natives.cpp: show unview do-events size-text ...
 extern const NativeRow dialog_natives[];    // view/dialogs.cpp: alert local-request-file request-file
+extern const NativeRow library_natives[];   // natives/libraries.cpp: free
 
 int find_native(const char *name);            // row number or -1
 // Operators whose number-with-number cases the evaluator computes inline

@@ -7,6 +7,7 @@
 #include "eval/natives.h"
 #include "natives/arith.h"
 #include "natives/date_fields.h"
+#include "natives/libraries.h"
 #include "front/mold.h"
 #include <cmath>
 #include <cstdio>
@@ -92,6 +93,13 @@ static bool select_step(Cell *cur, const Cell &e, const Cell &path, int64_t i, S
             return true;
         }
         *cur = *slot;
+        return false;
+    }
+    case T_STRUCT: {
+        if (e.type != T_WORD) break;
+        int field = struct_field_index(struct_of(*cur), e.u.word.canon);
+        if (field < 0) raise_error("no-field", spelling_of(e));
+        *cur = struct_field_get(struct_of(*cur), field);
         return false;
     }
     case T_FILE: case T_URL: case T_EMAIL:
@@ -213,6 +221,9 @@ void eval_get_path(Cell *out, const Cell &path) {
             if (e.u.i >= 1 && e.u.i <= cell_len(cur)) cur = cur.u.ser.s->cells[cell_index(cur) + e.u.i - 1];
         } else if (cur.type == T_BLOCK && e.type == T_WORD) {
             if (Cell *v = select_in_block(cur, e)) cur = *v;
+        } else if (cur.type == T_STRUCT && e.type == T_WORD) {
+            int field = struct_field_index(struct_of(cur), e.u.word.canon);
+            cur = field < 0 ? cell_clear() : struct_field_get(struct_of(cur), field);
         }
     }
     *out = cur;
@@ -282,6 +293,13 @@ static void set_last(Cell *container, Cell *slot, const Cell &e, const Cell &v) 
         if (!slot || e.type != T_WORD) return;
         if (!set_date_field(slot, e.u.word.sym, v)) raise_error("no-field", spelling_of(e));
         return;
+    case T_STRUCT: {
+        if (e.type != T_WORD) return;
+        int field = struct_field_index(struct_of(c), e.u.word.canon);
+        if (field < 0) raise_error("no-field", spelling_of(e));
+        struct_field_set(struct_of(c), field, v);
+        return;
+    }
     default:
         return;
     }

@@ -36,7 +36,7 @@ static const NativeRow *const themes[] = {
     word_natives,   output_natives,   type_natives,   arithmetic_natives, compare_natives,
     math_natives,   date_natives,     convert_natives, series_natives, search_natives,
     string_natives, checksum_natives, load_natives,   os_natives,     file_natives,     parse_natives,
-    graphics_natives, port_natives,   view_natives,   dialog_natives,
+    graphics_natives, port_natives,   view_natives,   dialog_natives, library_natives,
 };
 
 namespace {

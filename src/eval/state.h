@@ -47,7 +47,7 @@ struct Interp {
     char *stack_floor;         // the measured limit, which stack_limit returns to
     volatile std::sig_atomic_t halt_requested;  // Ctrl-C arrived; the next stack check halts
     int mold_depth;            // indentation level of the molder
-    Context *mold_stack[64];   // objects being molded (cycle guard)
+    const void *mold_stack[64];  // objects and structs being molded (cycle guard)
     int mold_stack_count;
     int64_t loop_cap;          // V2_LOOP_LIMIT: -2 unread, 0 none, >0 cap, <0 no iterations
     bool trace_errors;         // V2_TRACE present

@@ -9,6 +9,7 @@
 // puts both back on every exit, errors included.
 #include "front/mold.h"
 #include "natives/filepath.h"
+#include "natives/libraries.h"
 #include "core/context.h"
 #include "core/gc.h"
 #include "eval/natives.h"
@@ -415,15 +416,45 @@ void mold_port(const Cell &v, MoldMode mode, Series *out) {
     }
 }
 
+// Cycle guard for objects and structs: a record already being molded further
+// out is shown as `cycle` (answers true); otherwise it is pushed on the mold
+// stack, which the caller's MoldStateGuard pops.
+bool molding_again(const void *rec, const char *cycle, Series *out) {
+    for (int i = 0; i < vm.mold_stack_count; i++)
+        if (vm.mold_stack[i] == rec) {
+            put(out, cycle);
+            return true;
+        }
+    if (vm.mold_stack_count < 64) vm.mold_stack[vm.mold_stack_count++] = rec;
+    return false;
+}
+
+// make struct! [name [type] ...] [value ...]; a struct met again inside
+// itself (through pointer fields) is shown as make struct! [...].
+void mold_struct(const Cell &v, Series *out) {
+    const StructRecord *s = struct_of(v);
+    MoldStateGuard guard;
+    if (molding_again(s, "make struct! [...]", out)) return;
+    put(out, "make struct! [");
+    for (int i = 0; i < s->count; i++) {
+        if (i) put_char(out, ' ');
+        put(out, s->fields[i].name);
+        put(out, " [");
+        put(out, s->fields[i].type_text);
+        put_char(out, ']');
+    }
+    put(out, "] [");
+    for (int i = 0; i < s->count; i++) {
+        if (i) put_char(out, ' ');
+        mold_cell(struct_field_get(s, i), MOLD, out);
+    }
+    put_char(out, ']');
+}
+
 void mold_object(const Cell &v, MoldMode mode, Series *out) {
     Context *ctx = v.u.ctx;
-    for (int i = 0; i < vm.mold_stack_count; i++)
-        if (vm.mold_stack[i] == ctx) {
-            put(out, "make object! [...]");
-            return;
-        }
     MoldStateGuard guard;
-    if (vm.mold_stack_count < 64) vm.mold_stack[vm.mold_stack_count++] = ctx;
+    if (molding_again(ctx, "make object! [...]", out)) return;
     if (is_port_object(v)) {
         mold_port(v, mode, out);
         return;
@@ -545,6 +576,7 @@ void mold_cell(const Cell &v, MoldMode mode, Series *out) {
     case T_BITSET: mold_bitset(v, out); break;
     case T_LIBRARY: put(out, "library"); break;
     case T_ROUTINE: put(out, "routine"); break;
+    case T_STRUCT: mold_struct(v, out); break;
     default: put_char(out, '?'); break;
     }
 }

@@ -6,6 +6,7 @@
 // services; routine! and struct! records belong to the native-library layer.
 #include "eval/natives.h"
 #include "natives/date_fields.h"
+#include "natives/libraries.h"
 #include "front/mold.h"
 #include "core/context.h"
 #include "core/gc.h"
@@ -192,12 +193,12 @@ static Cell make_bitset_from(const Cell &spec, bool has_spec) {
 // Routines and structs are built by the native-library layer.
 static Cell make_routine_from(Cell *args, int count) {
     if (count < 3 || args[2].type != T_LIBRARY) raise_error("invalid-arg", "routine!");
-    raise_error("native-not-implemented", "make");
+    return make_routine(args[1], args[2], arg(args, count, 3));
 }
 
-static Cell make_struct_from(const Cell &spec, bool has_spec) {
-    if (!has_spec || spec.type != T_BLOCK) raise_error("invalid-arg", "struct!");
-    raise_error("native-not-implemented", "make");
+static Cell make_struct_from(Cell *args, int count) {
+    if (count < 2) raise_error("invalid-arg", "struct!");
+    return make_struct(args[1], arg(args, count, 2), count > 2);
 }
 
 // ---- the action ---------------------------------------------------------------------------------
@@ -226,7 +227,7 @@ static Cell make_of_type(int type, Cell *args, int count) {
     case T_IMAGE: return make_image_from(spec);
     case T_BITSET: return make_bitset_from(spec, has_spec);
     case T_ROUTINE: return make_routine_from(args, count);
-    case T_STRUCT: return make_struct_from(spec, has_spec);
+    case T_STRUCT: return make_struct_from(args, count);
     default: return args[0];
     }
 }

@@ -7,6 +7,7 @@
 // answer their parts.  Only `first` on a series at its tail raises (past-end);
 // every other out-of-range read answers none.
 #include "natives/series_common.h"
+#include "natives/libraries.h"
 
 namespace series_natives_impl {
 
@@ -196,6 +197,7 @@ static Cell part_of(const Cell &v, int k) {
     case T_TIME: return time_part(v, k);
     case T_DATE: return date_part(v, k);
     case T_OBJECT: return object_part(v, k);
+    case T_STRUCT: return k == 1 ? v : k == 2 ? struct_values(v) : k == 3 ? struct_bytes(v) : cell_clear();
     case T_FUNCTION:
         if (!v.u.fn) return cell_clear();
         return k == 1 || k == 3 ? v.u.fn->spec : k == 2 ? v.u.fn->body : cell_clear();
