@@ -1,3 +1,4 @@
+; env: SDL_AUDIODRIVER=no-such-driver
 ; The sound port and WAV data: insert measures a sound (from WAV bytes or a
 ; sound object), keeps its samples in data and its length in milliseconds in
 ; state; data that is not understood changes nothing; close clears state.
