@@ -51,3 +51,11 @@ for b in draw; do
 done
 # Vezo: repaint of 200 faces, typing into a field, an idle window (own Xvfb).
 command -v Xvfb >/dev/null && $py "$dir/gui_bench.py" "$bin"
+# Native-library calls: 1 000 000 calls of a C function of two integers
+# against the same loop calling the native add (target: under 3x).
+fixture=$(dirname "$bin")/libplatform_fixture.so
+if [ -f "$fixture" ]; then
+  n=$(measure env FIXTURE_LIBRARY="$fixture" "$bin" "$dir/ffi.r" native | cut -d' ' -f1)
+  r=$(measure env FIXTURE_LIBRARY="$fixture" "$bin" "$dir/ffi.r" routine | cut -d' ' -f1)
+  echo "ffi: routine $r s, native $n s, routine/native $(echo "$r $n" | awk '{printf "%.2f", $1/$2}')"
+fi
