@@ -69,9 +69,14 @@ void note_error_frame(const FuncRecord *rec, Series *body, int64_t pos) {
     vm.err_frame_count++;
 }
 
-// "SOURCE:LINE" of the innermost place, among where the error was raised
-// and the expressions of the functions it left, whose block was loaded from
-// a named text; empty when there is none.
+void note_error_top(Series *blk, int64_t pos) {
+    vm.err_top_block = blk;
+    vm.err_top_pos = pos;
+}
+
+// "SOURCE:LINE" of the innermost place, among where the error was raised,
+// the expressions of the functions it left and the top-level expression,
+// whose block was loaded from a named text; empty when there is none.
 static std::string error_where() {
     auto place = [](Series *blk, int64_t pos) -> std::string {
         const char *source = blk ? source_name(blk->source) : nullptr;
@@ -81,7 +86,7 @@ static std::string error_where() {
     std::string where = place(vm.err_block, vm.err_pos);
     int kept = vm.err_frame_count < ERROR_FRAMES_KEPT ? vm.err_frame_count : ERROR_FRAMES_KEPT;
     for (int i = 0; i < kept && where.empty(); i++) where = place(vm.err_frames[i].body, vm.err_frames[i].pos);
-    return where;
+    return where.empty() ? place(vm.err_top_block, vm.err_top_pos) : where;
 }
 
 // "f <- g <- h", innermost first; a run of the same function (recursion)
@@ -128,6 +133,7 @@ void raise_error(const char *id, const char *arg1, const char *arg2) {
     vm.err_block = vm.cur_block;
     vm.err_pos = vm.cur_pos;
     vm.err_frame_count = 0;
+    vm.err_top_block = nullptr;
     if (vm.trace_errors) print_trace();
     deliver_error();
 }

@@ -61,6 +61,10 @@ template <class F> bool run_caught(F &&fn) {
 // Notes that the last error left the function rec while its body ran the
 // expression at pos (for the "** Stack" and "** Where" lines).
 void note_error_frame(const FuncRecord *rec, Series *body, int64_t pos);
+// Notes the top-level expression (of a script, --do code or a console line)
+// that the last error left: the place reported when nothing inner has a
+// named source.
+void note_error_top(Series *blk, int64_t pos);
 
 // "** Script error: id arg1 arg2" on standard error for the last error,
 // then, when known, "** Where: SOURCE:LINE" of the innermost expression

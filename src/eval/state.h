@@ -41,6 +41,8 @@ struct Interp {
     int64_t err_pos;
     ErrorFrame err_frames[ERROR_FRAMES_KEPT];  // functions the last error left, innermost first
     int err_frame_count;       // functions it left (may exceed the frames kept)
+    Series *err_top_block;     // the script's (or console line's) expression it left, or null
+    int64_t err_top_pos;
     char *stack_base;          // top of the evaluator thread's stack
     char *stack_limit;         // below this address the stack is considered exhausted (or the top
                                // of the address space while a halt is pending)

@@ -12,6 +12,22 @@
 
 enum class Outcome { Done, Failed, Halted };
 
+// The block's expressions one at a time in the global context, so that an
+// error is also placed at the expression of the block that led to it (what
+// the report shows when the error comes from a function of the embedded
+// scripts, which have no named source).
+static void run_top_level(Cell *result, Series *blk) {
+    vm.current = vm.global;
+    *result = cell_unset();
+    int64_t pos = 0;
+    try {
+        while (pos < blk->length && !unwinding()) eval_next(result, blk, pos);
+    } catch (ErrorSignal &) {
+        note_error_top(blk, pos);
+        throw;
+    }
+}
+
 // Evaluates a loaded block in the console wrapper: errors are reported, a
 // halt (Ctrl-C) stops the evaluation, and the evaluation state is reset
 // whatever happened.
@@ -19,7 +35,7 @@ static Outcome console_eval(const Cell &blk, Cell *result) {
     *result = cell_clear();
     Outcome outcome = Outcome::Done;
     try {
-        if (!run_caught([&] { do_block(result, blk.u.ser.s, 0, vm.global); })) {
+        if (!run_caught([&] { run_top_level(result, blk.u.ser.s); })) {
             print_script_error();
             *result = cell_clear();
             outcome = Outcome::Failed;

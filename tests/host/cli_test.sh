@@ -45,6 +45,13 @@ check three-deep "** Script error: divide-by-zero
 ** Where: $tmp/deep.r:3
 ** Stack: inner <- middle <- outer
 status 1" "$("$bin" -q "$tmp/deep.r" 2>&1; echo "status $?")"
+# A function whose text has no name (loaded from a string, as the embedded
+# scripts are) is placed at the script's expression that called it.
+printf '%s\n' 'helper: do "func [x] [x / 0]"' 'print "before"' 'helper 2' > "$tmp/unnamed.r"
+check unnamed-source "before
+** Script error: divide-by-zero  
+** Where: $tmp/unnamed.r:3
+** Stack: helper" "$("$bin" -q "$tmp/unnamed.r" 2>&1)"
 check recursion "** Script error: past-end  
 ** Where: --do:2
 ** Stack: dig (4 times) <- top" "$("$bin" -q --do 'top: func [] [dig 3]
