@@ -21,8 +21,11 @@ namespace {
 enum TypeClass : uint8_t { TC_OTHER, TC_INTEGER, TC_CHAR, TC_LOGIC, TC_STRING, TC_STRUCT, TC_DECIMAL, TC_PAIR };
 constexpr uint8_t NO_RESULT = 0xFF;  // a routine without return: answers unset!
 constexpr int MAX_ROUTINE_ARGS = 16;
-// Structs larger than this are refused (nested specs can multiply sizes).
+// Structs larger than this are refused, and so are specs whose nested
+// structs make more field entries than this to read: a spec that nests the
+// same block twice at every level doubles both at each level.
 constexpr int64_t MAX_STRUCT_BYTES = (int64_t)1 << 30;
+constexpr int64_t MAX_SPEC_ENTRIES = (int64_t)1 << 20;
 
 uint8_t type_class_of(const char *name) {
     static const struct {
@@ -69,7 +72,8 @@ bool is_entry(Series *s, int64_t i) {
 }
 
 // ---- struct layout -------------------------------------------------------------------------
-int64_t layout_size(const Cell &spec);
+// `budget` counts down the field entries a spec may still read, nested ones included.
+int64_t layout_size(const Cell &spec, int64_t &budget);
 
 // The nested spec of an inline struct field ([struct! [...]]), or null.
 const Cell *nested_spec(const Cell &types) {
@@ -79,7 +83,7 @@ const Cell *nested_spec(const Cell &types) {
 
 // Field type and size of an entry's type block.  An inline nested struct is
 // an integer field as large as its own fields.
-void shape_field(const Cell &types, uint8_t *type, int64_t *size) {
+void shape_field(const Cell &types, uint8_t *type, int64_t *size, int64_t &budget) {
     switch (type_class_of_block(types)) {
     case TC_CHAR: *type = F_CHAR, *size = 1; return;
     case TC_LOGIC: *type = F_LOGIC, *size = 4; return;
@@ -87,22 +91,23 @@ void shape_field(const Cell &types, uint8_t *type, int64_t *size) {
     case TC_DECIMAL: *type = F_DECIMAL, *size = 8; return;
     case TC_PAIR: *type = F_PAIR, *size = 8; return;
     case TC_STRUCT:
-        if (const Cell *nested = nested_spec(types)) *type = F_INTEGER, *size = layout_size(*nested);
+        if (const Cell *nested = nested_spec(types)) *type = F_INTEGER, *size = layout_size(*nested, budget);
         else *type = F_STRUCT_POINTER, *size = sizeof(void *);
         return;
     default: *type = F_INTEGER, *size = 4; return;
     }
 }
 
-int64_t layout_size(const Cell &spec) {
+int64_t layout_size(const Cell &spec, int64_t &budget) {
     check_stack();
     Series *s = spec.u.ser.s;
     int64_t total = 0;
     for (int64_t i = cell_index(spec); i < s->length; i++) {
         if (!is_entry(s, i)) continue;
+        if (--budget < 0) raise_error("invalid-arg", "struct!");
         uint8_t type;
         int64_t size;
-        shape_field(s->cells[++i], &type, &size);
+        shape_field(s->cells[++i], &type, &size, budget);
         total += size;
         if (total > MAX_STRUCT_BYTES) raise_error("invalid-arg", "struct!");
     }
@@ -126,7 +131,7 @@ StructRecord *struct_from_spec(const Cell &spec) {
     for (int64_t i = cell_index(spec); i < s->length; i++)
         if (is_entry(s, i)) count++, i++;
     FieldDesc *fields = (FieldDesc *)gc_alloc(sizeof(FieldDesc) * (count ? count : 1));
-    int64_t offset = 0;
+    int64_t offset = 0, budget = MAX_SPEC_ENTRIES;
     int32_t k = 0;
     for (int64_t i = cell_index(spec); i < s->length && k < count; i++) {
         if (!is_entry(s, i)) continue;
@@ -136,7 +141,7 @@ StructRecord *struct_from_spec(const Cell &spec) {
         const Cell &types = s->cells[++i];
         f.type_text = gc_strdup(type_name_of(types));
         int64_t size;
-        shape_field(types, &f.type, &size);
+        shape_field(types, &f.type, &size, budget);
         if (offset + size > MAX_STRUCT_BYTES) raise_error("invalid-arg", "struct!");
         f.offset = (int32_t)offset;
         f.size = (int32_t)size;

@@ -44,6 +44,11 @@ cases [
     [make struct! "spec" none] [make struct! 1 none]
 ]
 
+print "-- specs without end: one that holds itself, one that doubles at every level"
+endless: copy/deep [x [struct!]] append/only endless/2 endless
+doubling: copy [] loop 70 [doubling: reduce ['a reduce ['struct! doubling] 'b reduce ['struct! doubling]]]
+cases [[make struct! endless none] [make struct! doubling none]]
+
 print "-- molding"
 cases [
     [mold make struct! [a [integer!] b [char]] none]
