@@ -1,6 +1,7 @@
 // The socket layer over POSIX sockets, getaddrinfo and poll(2).  See
 // socket.h for the rules every function keeps.
 #include "ports/socket.h"
+#include "eval/state.h"
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -23,7 +24,9 @@ int64_t now_ms() {
 }
 
 // Waits for events on fd; a signal that interrupts the wait re-arms it with
-// the time left.  1 ready, 0 timed out, -1 failed.
+// the time left, unless it was Ctrl-C: then the wait fails at once and the
+// halt is raised by the evaluator as soon as the native returns.
+// 1 ready, 0 timed out, -1 failed.
 int wait_for(int fd, short events, int timeout_ms) {
     int64_t deadline = timeout_ms < 0 ? -1 : now_ms() + timeout_ms;
     for (;;) {
@@ -32,7 +35,7 @@ int wait_for(int fd, short events, int timeout_ms) {
         int n = poll(&p, 1, left);
         if (n > 0) return 1;
         if (n == 0) return 0;
-        if (errno != EINTR) return -1;
+        if (errno != EINTR || vm.halt_requested) return -1;
     }
 }
 
