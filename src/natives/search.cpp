@@ -231,8 +231,9 @@ static Hit find_reverse(const Cell &ser, const Cell &v, const FindOptions &o) {
     }
     BytePattern pat;
     if (!byte_pattern(v, pat)) return NO_HIT;
+    bool exact = o.case_sensitive || ser.type == T_BINARY;
     return scan_offsets(0, idx - pat.len, false, !o.last, [&](int64_t at) {
-        return bytes_equal(s->bytes + at, pat.bytes, pat.len, o.case_sensitive) ? pat.len : -1;
+        return bytes_equal(s->bytes + at, pat.bytes, pat.len, exact) ? pat.len : -1;
     });
 }
 
@@ -253,8 +254,10 @@ static Hit find_hit(const Cell &ser, const Cell &v, const FindOptions &o) {
     if (v.type == T_BITSET)
         return scan_offsets(idx, r - 1, o.match, o.last,
                             [&](int64_t off) { return bitset_has(v, s->bytes[idx + off]) ? 1 : -1; });
-    if (!text) return NO_HIT;
-    if (v.type == T_STRING && o.wild) {
+    // A binary is searched for the bytes of the value like a text, but
+    // compared exactly and without wildcards.
+    bool exact = o.case_sensitive || !text;
+    if (text && v.type == T_STRING && o.wild) {
         const uint8_t *pat = cell_bytes(v);
         int64_t pn = cell_len(v);
         return scan_offsets(idx, r, o.match, o.last, [&](int64_t off) {
@@ -264,7 +267,7 @@ static Hit find_hit(const Cell &ser, const Cell &v, const FindOptions &o) {
     BytePattern pat;
     if (!byte_pattern(v, pat)) return NO_HIT;
     return scan_offsets(idx, r - pat.len, o.match, o.last, [&](int64_t off) {
-        return bytes_equal(s->bytes + idx + off, pat.bytes, pat.len, o.case_sensitive) ? pat.len : -1;
+        return bytes_equal(s->bytes + idx + off, pat.bytes, pat.len, exact) ? pat.len : -1;
     });
 }
 

@@ -31,7 +31,10 @@ check [
     [find/part "abc" "a" none] [find/part s "c" 2.9] [find/part "abc" "a" tail "abc"]
     ; bitsets find any one of their characters, in strings and binaries
     [find "hello, world" bits] [find/last "a b c" bits] [find/tail "x y" bits] [find "xyz" bits]
-    [find #{61202C62} bits] [find/match " a" bits] [find #{616263} #{62}]
+    [find #{61202C62} bits] [find/match " a" bits]
+    ; binaries hold bytes: found exactly (no case folding, no wildcards)
+    [find #{616263} #{62}] [find #{0001020304} #{0304}] [find/tail #{0001020304} #{01}] [find #{616263} #{42}]
+    [find/last #{01020102} #{0102}] [find/match #{010203} #{0102}] [find/any #{612A63} "*"] [find #{616263} #"b"]
     ; blocks: a block value is a sequence; anything else, a paren too, one element
     [find [a b c b] 'b] [find/last [a b c b] 'b] [find/tail [a b c] 'b] [find [A b] 'a]
     [find [a b c] [b c]] [find [a [b c]] [b c]] [find/only [a [b c] b c] [b c]] [find [x (b) b] first [(b)]]
