@@ -234,6 +234,7 @@ void call_function(Cell *out, FuncRecord *rec, Cell *args, int count) {
         rec->context->is_frame = 1;
         compute_layout(rec);
     }
+    if (rec->shortcut && run_shortcut(out, rec, args, count)) return;
     run_function(out, rec, args, count);
 }
 

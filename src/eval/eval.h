@@ -12,6 +12,9 @@
 enum ArgKind : uint8_t { ARG_NORMAL = 0, ARG_LIT = 1, ARG_GET = 2 };
 
 using NativeFn = void (*)(Cell *out, Cell *args, int count);
+// A base function's native shortcut: false when it does not cover the call.
+using ShortcutFn = bool (*)(Cell *out, FuncRecord *rec, Cell *args, int count);
+struct Shortcut;
 
 // Function record, shared by function! and native! values.
 struct FuncRecord {
@@ -41,6 +44,7 @@ struct FuncRecord {
     Sym *local_names;
     int32_t layout_count;  // cells of a full call: argc + refc + refarg_total
     int32_t *layout_slot;  // context slot of each layout position (functions)
+    Shortcut *shortcut;    // base functions: natives that answer for the body (eval/shortcuts.cpp), or null
 };
 
 // Makes ctx the current context for its lifetime, restoring the previous one
@@ -73,6 +77,12 @@ void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos);
 void call_function(Cell *out, FuncRecord *rec, Cell *args, int count);
 // Calls a function value with the given argument cells (callbacks, sort /compare, ...).
 void call_value(Cell *out, const Cell &fn, Cell *args, int count);
+
+// Base functions of the boot text with native shortcuts (eval/shortcuts.cpp):
+// attach_shortcuts gives them theirs once the start-up texts have run;
+// run_shortcut answers false when the body must run instead.
+void attach_shortcuts();
+bool run_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count);
 
 // ---- words ------------------------------------------------------------------
 // Slot of a word: from its binding (or the current context) up the parents; null when missing.

@@ -16,8 +16,11 @@
 #include "ports/port.h"
 #include <cstdarg>
 #include <cstdio>
+#include <charconv>
 #include <strings.h>
 #include <vector>
+
+int form_integer(int64_t v, char *buf) { return (int)(std::to_chars(buf, buf + 20, v).ptr - buf); }
 
 namespace {
 
@@ -37,6 +40,11 @@ void mold_cell(const Cell &v, MoldMode mode, Series *out);
 
 void put(Series *out, const char *text) { series_append_text(out, text); }
 void put_char(Series *out, char c) { series_append_byte(out, (uint8_t)c); }
+
+void put_integer(Series *out, int64_t v) {
+    char buf[20];
+    series_append_bytes(out, buf, form_integer(v, buf));
+}
 
 void putf(Series *out, const char *fmt, ...) {
     char buf[96];
@@ -313,7 +321,7 @@ void mold_word(const Cell &v, MoldMode mode, Series *out) {
 
 void put_path_element(const Cell &e, Series *out) {
     switch (e.type) {
-    case T_INTEGER: putf(out, "%lld", (long long)e.u.i); break;
+    case T_INTEGER: put_integer(out, e.u.i); break;
     case T_WORD: put(out, sym_text(e.u.word.sym)); break;
     case T_GET_WORD: put_char(out, ':'); put(out, sym_text(e.u.word.sym)); break;
     case T_LIT_WORD: put_char(out, '\''); put(out, sym_text(e.u.word.sym)); break;
@@ -508,7 +516,7 @@ void mold_cell(const Cell &v, MoldMode mode, Series *out) {
     case T_NONE: put(out, "none"); break;
     case T_UNSET: put(out, "unset"); break;
     case T_LOGIC: put(out, v.u.i ? "true" : "false"); break;
-    case T_INTEGER: putf(out, "%lld", (long long)v.u.i); break;
+    case T_INTEGER: put_integer(out, v.u.i); break;
     case T_DECIMAL: mold_decimal(v.u.d, out); break;
     case T_CHAR: {
         uint8_t c = (uint8_t)v.u.i;

@@ -13,6 +13,9 @@ enum MoldMode { MOLD = 0, FORM = 1 };
 void mold_value(const Cell &v, MoldMode mode, Series *out);
 // A new string! holding the molded or formed text.
 Cell mold_to_string(const Cell &v, MoldMode mode);
+// The decimal digits of v (as formed) into buf, which holds at least 20
+// bytes; answers their count.
+int form_integer(int64_t v, char *buf);
 // Zero-terminated formed text (collected memory).
 const char *form_to_text(const Cell &v);
 // Zero-terminated molded text (collected memory).

@@ -232,6 +232,7 @@ void interp_startup() {
     for (const char *name : {"round", "forall", "forskip", "exists?", "rename", "delete", "with", "size?", "dir?",
                              "make-dir", "clean-path", "split-path", "dirize", "suffix?", "apply"})
         reinstall_native(name);
+    attach_shortcuts();
     const char *extra = std::getenv("V2_EXTRA_MODULE");
     if (extra && *extra) run_module(load_file(extra, nullptr), extra);
 }

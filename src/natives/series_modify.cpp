@@ -24,8 +24,10 @@ struct CellRun {
 };
 
 struct ByteRun {
-    const uint8_t *bytes;
+    const uint8_t *bytes;  // null: the run is in `local`
     int64_t n;
+    uint8_t local[24];     // a short formed value (a char, an integer) travels inside the run
+    const uint8_t *data() const { return bytes ? bytes : local; }
 };
 
 // The cells of a block from its position on, with their newline flags.
@@ -52,19 +54,35 @@ static ByteRun bytes_of_series(const Series *s, int64_t from) {
     return {p, n};
 }
 
-static ByteRun formed(const Cell &v) {
-    Series *t = series_new(SK_CHAR, 32);
-    mold_value(v, FORM, t);
-    return {t->bytes, t->length};
+// The formed text of v, for a target series.  A string of another series
+// is used in place (its bytes cannot move while the target opens up); chars
+// and integers are formed inside the run; the rest by the molder.
+static ByteRun formed(const Cell &v, const Series *target) {
+    ByteRun run{nullptr, 0, {}};
+    if (v.type == T_STRING && v.u.ser.s != target && shape_of(v) == Shape::Text) {
+        run.bytes = v.u.ser.s->bytes + cell_index(v);
+        run.n = cell_len(v);
+    } else if (v.type == T_CHAR) {
+        run.local[0] = (uint8_t)v.u.i;
+        run.n = 1;
+    } else if (v.type == T_INTEGER) {
+        run.n = form_integer(v.u.i, (char *)run.local);
+    } else {
+        Series *t = series_new(SK_CHAR, 32);
+        mold_value(v, FORM, t);
+        run.bytes = t->bytes;
+        run.n = t->length;
+    }
+    return run;
 }
 
 // Text that insert and change put into a string: a block gives its
 // elements' formed texts run together, anything else its formed text.
-static ByteRun text_to_insert(const Cell &v) {
-    if (v.type != T_BLOCK || shape_of(v) != Shape::Block) return formed(v);
+static ByteRun text_to_insert(const Cell &v, const Series *target) {
+    if (v.type != T_BLOCK || shape_of(v) != Shape::Block) return formed(v, target);
     Series *t = series_new(SK_CHAR, 32);
     for (int64_t i = pos_of(v); i < v.u.ser.s->length; i++) mold_value(v.u.ser.s->cells[i], FORM, t);
-    return {t->bytes, t->length};
+    return {t->bytes, t->length, {}};
 }
 
 // Bytes that go into a binary: a binary's or string's own bytes from its
@@ -81,7 +99,7 @@ static ByteRun bytes_to_insert(const Cell &v) {
     }
     default: break;
     }
-    return formed(v);
+    return formed(v, nullptr);
 }
 
 // ---- placing runs ------------------------------------------------------------------
@@ -108,7 +126,7 @@ static int64_t place_cells(Series *s, int64_t pos, const CellRun &run, int64_t t
 static int64_t place_bytes(Series *s, int64_t pos, const ByteRun &run, int64_t times) {
     check_growth(run.n, times, 1);
     pos = series_open_gap(s, pos, run.n * times);
-    for (int64_t t = 0; t < times; t++, pos += run.n) std::memcpy(s->bytes + pos, run.bytes, run.n);
+    for (int64_t t = 0; t < times; t++, pos += run.n) std::memcpy(s->bytes + pos, run.data(), run.n);
     return pos;
 }
 
@@ -142,7 +160,7 @@ void n_insert(Cell *out, Cell *args, int count) {
         return;
     case Shape::Text:
         if (times == 0) return;
-        *out = with_pos(target, place_bytes(target.u.ser.s, clamp_pos(target), text_to_insert(value), times));
+        *out = with_pos(target, place_bytes(target.u.ser.s, clamp_pos(target), text_to_insert(value, target.u.ser.s), times));
         return;
     case Shape::Binary:
         place_bytes(target.u.ser.s, clamp_pos(target), bytes_to_insert(value), times);
@@ -170,7 +188,7 @@ static void change_text(Cell *out, const Cell &target, const Cell &value, int64_
     int64_t pos = clamp_pos(target);
     series_remove_range(s, pos, std::min(replaced, s->length - pos));
     bool empty_block = value.type == T_BLOCK && shape_of(value) == Shape::Block && pos_of(value) >= full_length(value);
-    if (!empty_block) *out = with_pos(target, place_bytes(s, pos, text_to_insert(value), 1));
+    if (!empty_block) *out = with_pos(target, place_bytes(s, pos, text_to_insert(value, s), 1));
 }
 
 void n_change(Cell *out, Cell *args, int count) {
@@ -342,7 +360,7 @@ void n_append(Cell *out, Cell *args, int count) {
     *out = target;
     Series *s = target.u.ser.s;
     switch (shape_of(target)) {
-    case Shape::Text: place_bytes(s, s->length, formed(value), 1); return;
+    case Shape::Text: place_bytes(s, s->length, formed(value, s), 1); return;
     case Shape::Binary: place_bytes(s, s->length, bytes_to_insert(value), 1); return;
     case Shape::Block:
         if (target.type == T_BLOCK)
