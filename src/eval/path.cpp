@@ -173,7 +173,25 @@ static bool select_step(Cell *cur, const Cell &e, const Cell &path, int64_t i, S
     raise_error("invalid-path", is_any_word(e) ? spelling_of(e) : "path");
 }
 
+// The field that word/word names when the word holds an object and the
+// field is there: the shape of most paths, read and set without the
+// general stepping.  Null for everything else.
+static Cell *object_field_of(const Cell &path) {
+    if (path_length(path) != 2) return nullptr;
+    const Cell &first = path_item(path, 0), &second = path_item(path, 1);
+    if (first.type != T_WORD || second.type != T_WORD) return nullptr;
+    Cell *slot = first_slot(path);
+    if (!slot || slot->type != T_OBJECT) return nullptr;
+    return context_find(slot->u.ctx, second.u.word.canon);
+}
+
 void eval_path(Cell *out, const Cell &path, Series *blk, int64_t &pos) {
+    if (Cell *field = object_field_of(path)) {
+        if (!is_function_type(field->type)) {
+            *out = *field;
+            return;
+        }
+    }
     if (path_length(path) == 0) {
         *out = path;
         return;
@@ -309,6 +327,10 @@ void eval_set_path(Cell *out, const Cell &path, Series *blk, int64_t &pos) {
     Cell value;
     eval_next(&value, blk, pos);
     *out = value;
+    if (Cell *field = object_field_of(path)) {
+        *field = value;
+        return;
+    }
     int64_t n = path_length(path);
     if (n == 0) return;
     const Cell &first = path_item(path, 0);
