@@ -18,6 +18,7 @@
 #include "core/context.h"
 #include "core/gc.h"
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <vector>
 
@@ -398,6 +399,20 @@ static int64_t sort_end(const Cell &ser, const Cell *part) {
     return start + part_count(ser, *part, end - start);
 }
 
+// Integers alone, without a comparator, sort as plain numbers: equal ones
+// cannot be told apart, and no comparator can change the series meanwhile,
+// so neither the snapshot of the cells nor the order table is needed.
+static bool sort_integers(Series *s, int64_t start, int64_t n, bool reverse) {
+    for (int64_t i = 0; i < n; i++)
+        if (s->cells[start + i].type != T_INTEGER) return false;
+    std::vector<int64_t> v(n);
+    for (int64_t i = 0; i < n; i++) v[i] = s->cells[start + i].u.i;
+    if (reverse) std::sort(v.begin(), v.end(), std::greater<int64_t>());
+    else std::sort(v.begin(), v.end());
+    for (int64_t i = 0; i < n; i++) s->cells[start + i] = make_integer(v[i]);
+    return true;
+}
+
 // sort series /case /skip size /compare comparator /part length /all /reverse:
 // whole records of size elements are ordered by their key element.
 static void n_sort(Cell *out, Cell *args, int count) {
@@ -414,6 +429,7 @@ static void n_sort(Cell *out, Cell *args, int count) {
     int64_t records = (end - start) / size;
     if (records < 2) return;
     Series *s = ser.u.ser.s;
+    if (!cmp && size == 1 && sort_integers(s, start, records, reverse)) return;
     Cell *snap = (Cell *)gc_alloc(sizeof(Cell) * records * size);
     std::memcpy((void *)snap, s->cells + start, sizeof(Cell) * records * size);
     std::vector<int64_t> order(records);
