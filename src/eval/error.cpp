@@ -1,5 +1,6 @@
 // Raising errors, the catchers, error values, throw and catch.
 #include "eval/error.h"
+#include "eval/profile.h"
 #include "eval/eval.h"
 #include "eval/natives.h"
 #include "front/mold.h"
@@ -121,6 +122,7 @@ void print_script_error() {
     if (vm.error_catchers == 0) {
         print_script_error();
         std::fflush(stdout);
+        profile_report();
         std::_Exit(1);
     }
     throw ErrorSignal{};

@@ -3,6 +3,7 @@
 #include "eval/eval.h"
 #include "eval/error.h"
 #include "eval/natives.h"
+#include "eval/profile.h"
 #include "front/mold.h"
 #include "natives/arith.h"
 #include "natives/libraries.h"
@@ -225,7 +226,17 @@ static inline void run_function(Cell *out, FuncRecord *rec, const Cell *args, in
     }
 }
 
+static void call_unprofiled(Cell *out, FuncRecord *rec, Cell *args, int count);
+
 void call_function(Cell *out, FuncRecord *rec, Cell *args, int count) {
+    if (vm.profile) [[unlikely]] {
+        ProfileScope scope(rec);
+        return call_unprofiled(out, rec, args, count);
+    }
+    call_unprofiled(out, rec, args, count);
+}
+
+static void call_unprofiled(Cell *out, FuncRecord *rec, Cell *args, int count) {
     check_stack();
     if (rec->is_routine) return call_routine(out, rec, args, count);
     if (rec->is_native) return call_native(out, rec, args, count);
@@ -553,7 +564,8 @@ static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t po
             *out = cell_clear();
             return pos;
         }
-        run_function(out, rec, args, argc);
+        if (vm.profile) [[unlikely]] call_function(out, rec, args, argc);
+        else run_function(out, rec, args, argc);
         return pos;
     } else if (rec->special) {
         switch (rec->special) {

@@ -54,6 +54,7 @@ struct Interp {
     int64_t loop_cap;          // V2_LOOP_LIMIT: -2 unread, 0 none, >0 cap, <0 no iterations
     bool trace_errors;         // V2_TRACE present
     bool trace_sets;           // V2_SETTRACE present
+    bool profile;              // V2_PROFILE present: calls are timed (eval/profile.h)
     Cell collect_buffer;       // block that keep appends to, inside collect
     bool collect_active;       // a collect body is running
     bool event_loop;           // a GUI event loop runs (see ports/event_pump.h)

@@ -3,6 +3,7 @@
 // error long before the machine stack runs out.
 #include "host/host.h"
 #include "eval/error.h"
+#include "eval/profile.h"
 #include "core/gc.h"
 #include <pthread.h>
 #include <csignal>
@@ -97,5 +98,6 @@ int main(int argc, char **argv) {
         return 1;
     }
     pthread_join(thread, nullptr);
+    profile_report();
     return run.status;
 }

@@ -2,6 +2,7 @@
 // object), the embedded boot text and modules, and the module runner.
 #include "host/host.h"
 #include "eval/natives.h"
+#include "eval/profile.h"
 #include "front/scan.h"
 #include "core/gc.h"
 #include <cstdio>
@@ -233,6 +234,7 @@ void interp_startup() {
                              "make-dir", "clean-path", "split-path", "dirize", "suffix?", "apply"})
         reinstall_native(name);
     attach_shortcuts();
+    profile_init();  // after start-up: the report shows the script's own calls
     const char *extra = std::getenv("V2_EXTRA_MODULE");
     if (extra && *extra) run_module(load_file(extra, nullptr), extra);
 }

@@ -8,6 +8,7 @@
 // so it is never left as a zombie of the interpreter, and a close-on-exec
 // pipe tells whether the exec itself succeeded.
 #include "eval/natives.h"
+#include "eval/profile.h"
 #include "front/mold.h"
 #include "core/gc.h"
 #include <algorithm>
@@ -46,6 +47,7 @@ static void n_list_env(Cell *out, Cell *, int) {
 }
 
 [[noreturn]] static void exit_now() {
+    profile_report();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(0);
