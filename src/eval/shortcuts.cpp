@@ -11,6 +11,7 @@
 // redefines the function itself makes a new record, which has no shortcut.
 #include "eval/eval.h"
 #include "eval/natives.h"
+#include "eval/error.h"
 #include "core/gc.h"
 #include <strings.h>
 
@@ -38,7 +39,14 @@ bool run_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
         const Cell &v = *s->dep_slot[i];
         if (v.type != T_NATIVE || v.u.fn != s->dep_record[i]) return false;
     }
-    return s->run(out, rec, args, count);
+    // An error passing through is noted as the body would note it: the
+    // function and its expression (the bodies shortcut are one expression).
+    try {
+        return s->run(out, rec, args, count);
+    } catch (ErrorSignal &) {
+        note_error_frame(rec, rec->body.u.ser.s, 0);
+        throw;
+    }
 }
 
 static FuncRecord *dep(const FuncRecord *rec, int i) { return rec->shortcut->dep_record[i]; }
