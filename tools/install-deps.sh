@@ -8,6 +8,7 @@ PKGS="$PKGS libgtest-dev libgmock-dev python3 lua5.4 time"   # tests and benchma
 PKGS="$PKGS libcurl4-openssl-dev curl openssl python3-pyftpdlib python3-aiosmtpd dovecot-pop3d dovecot-imapd"   # Internet schemes, their test servers and bench
 PKGS="$PKGS tmux"   # console tests: the screen a terminal user sees
 PKGS="$PKGS libffi-dev libsdl2-dev"   # native-library calls, sound playback
+PKGS="$PKGS libjpeg62-turbo-dev"   # image decoding: JPEG (libjpeg-turbo)
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

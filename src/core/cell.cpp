@@ -178,9 +178,11 @@ int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
 }
 
 void civil_from_days(int64_t n, int64_t *year, int *month, int *day) {
-    int64_t z = n + 719468;
-    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    int64_t doe = z - era * 146097;
+    // 128-bit at the start: a day number near either end of the 64-bit
+    // range (date arithmetic wraps) must not overflow here.
+    __int128 z = (__int128)n + 719468;
+    int64_t era = (int64_t)((z >= 0 ? z : z - 146096) / 146097);
+    int64_t doe = (int64_t)(z - (__int128)era * 146097);
     int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
     int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
     int64_t mp = (5 * doy + 2) / 153;

@@ -212,6 +212,11 @@ Cell copy_spec_body(const Cell &c);
 int64_t round_half_away(double v);
 
 // ---- calendar ---------------------------------------------------------------
+// Years, months and days a date is built from stay within this bound (the
+// scanner caps what it reads at it; the date fields raise "out-of-range"
+// beyond it), so the day arithmetic below cannot overflow.
+constexpr int64_t CALENDAR_LIMIT = 1000000000000;
 int64_t days_from_civil(int64_t year, int64_t month, int64_t day);
+// Defined for every day number, wrapped ones included.
 void civil_from_days(int64_t n, int64_t *year, int *month, int *day);
 int weekday_of(int64_t n);  // Monday 1 .. Sunday 7

@@ -132,7 +132,7 @@ int64_t signed_saturated(bool negative, uint64_t magnitude) {
 // overflow; no meaningful value comes near these limits.
 int64_t capped(uint64_t v, uint64_t limit) { return (int64_t)(v > limit ? limit : v); }
 constexpr uint64_t CLOCK_CAP = 1000000000000000ull;  // hours, minutes, seconds
-constexpr uint64_t CALENDAR_CAP = 1000000000000ull;  // years, months, days
+constexpr uint64_t CALENDAR_CAP = CALENDAR_LIMIT;  // years, months, days
 
 // A fraction after its dot: the first nine digits as nanoseconds (truncated);
 // further digits are skipped.
@@ -461,7 +461,10 @@ bool scan_named_date(Cursor &c, const char *q, int64_t day, Cell *out) {
     int64_t year = 0;
     if (byte_at(q, c.end) == '-' || byte_at(q, c.end) == '/') {
         q++;
-        year = capped(read_digits(q, c.end), CALENDAR_CAP);
+        // Years before 1 carry a minus, as the molder writes them: 30-Nov--001.
+        bool before = byte_at(q, c.end) == '-' && is_digit(byte_at(q + 1, c.end));
+        if (before) q++;
+        year = capped(read_digits(q, c.end), CALENDAR_CAP) * (before ? -1 : 1);
     }
     *out = finish_date(c, q, year, month, day);
     return true;

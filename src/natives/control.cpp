@@ -7,6 +7,7 @@
 // runs and is left again on every exit, errors included (LoopScope).
 #include "eval/natives.h"
 #include "natives/arith.h"
+#include "natives/loop_cap.h"
 #include "core/context.h"
 #include <algorithm>
 #include <cstdlib>
@@ -36,31 +37,6 @@ static bool loop_ends() {
     if (vm.unwind == UNWIND_BREAK) vm.unwind = UNWIND_NONE;
     return true;
 }
-
-// The process-wide cap, read from V2_LOOP_LIMIT the first time a loop asks.
-static int64_t loop_cap() {
-    if (vm.loop_cap == -2) {
-        const char *text = std::getenv("V2_LOOP_LIMIT");
-        vm.loop_cap = text ? std::atoi(text) : 0;
-    }
-    return vm.loop_cap;
-}
-
-// Counts body evaluations against the cap.  `uncapped` is the limit a loop
-// keeps when no cap is set (0: none).
-struct LoopCap {
-    int64_t limit;
-    int64_t done = 0;
-    explicit LoopCap(int64_t uncapped = 0) : limit(loop_cap()) {
-        if (limit == 0) limit = uncapped;
-    }
-    // True when one more body evaluation is allowed; counts it.
-    bool allow() {
-        if (limit < 0 || (limit > 0 && done >= limit)) return false;
-        done++;
-        return true;
-    }
-};
 
 // A local context for loop words, child of the current context.  Once entered
 // it is the current context; the previous one comes back when the scope ends.

@@ -76,13 +76,26 @@ static void set_time_of_day(Cell *d, const Cell &v) {
     d->flags |= CF_HAS_TIME;
 }
 
+// A year, month or day a date may be built from (see CALENDAR_LIMIT).
+static int64_t calendar_value(int64_t n) {
+    if (n < -CALENDAR_LIMIT || n > CALENDAR_LIMIT) raise_error("out-of-range");
+    return n;
+}
+
+// A zone in minutes: within a 32-bit count, as the scanner reads them.
+constexpr int64_t ZONE_LIMIT = (int64_t)1 << 30;
+static int32_t zone_minutes(int64_t minutes) {
+    if (minutes < -ZONE_LIMIT || minutes > ZONE_LIMIT) raise_error("out-of-range");
+    return (int32_t)minutes;
+}
+
 bool set_date_field(Cell *d, Sym name, const Cell &v) {
     const char *f = sym_text(name);
     if (is(f, "year") || is(f, "month") || is(f, "day")) {
         int64_t year;
         int m, dd;
         civil_from_days(d->u.date.day, &year, &m, &dd);
-        int64_t month = m, day = dd, n = component_of(v);
+        int64_t month = m, day = dd, n = calendar_value(component_of(v));
         if (is(f, "year")) year = n;
         else if (is(f, "month")) month = n;
         else day = n;
@@ -93,9 +106,12 @@ bool set_date_field(Cell *d, Sym name, const Cell &v) {
     } else if (is(f, "time")) {
         set_time_of_day(d, v);
     } else if (is(f, "zone")) {
-        if (v.type == T_TIME) d->u.date.zone = (int32_t)(v.u.time.secs / 60);
+        if (v.type == T_TIME) d->u.date.zone = zone_minutes(v.u.time.secs / 60);
         else if (v.type == T_DATE) d->u.date.zone = v.u.date.zone;
-        else if (v.type == T_INTEGER) d->u.date.zone = (int32_t)(v.u.i * 60);
+        // Hours: an hour count already past the limit is refused as it stands,
+        // before multiplying could overflow.
+        else if (v.type == T_INTEGER)
+            d->u.date.zone = zone_minutes(v.u.i < -ZONE_LIMIT || v.u.i > ZONE_LIMIT ? v.u.i : v.u.i * 60);
         else raise_error("invalid-arg", "zone");
     } else {
         return false;
@@ -112,6 +128,7 @@ bool date_from_block(Cell *out, const Cell &block) {
     // A first value above 99 is the year; otherwise the order is day month year.
     int64_t year = first > 99 ? first : third, day = first > 99 ? third : first;
     if (year < 0 || year > 9999) return false;
+    calendar_value(day);
     if (n >= 4 && v[3].type != T_TIME) return false;
     if (n == 5 && v[4].type != T_TIME) return false;
     *out = make_date(days_from_civil(year, month, day), n >= 4, n >= 4 ? v[3].u.time.secs : 0, 0,

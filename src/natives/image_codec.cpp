@@ -1,9 +1,21 @@
-// Image decoding and PNG encoding (see image_codec.h).  The stb_image
-// implementation is compiled here, and only here, with its warnings off.
+// Image decoding and PNG encoding (see image_codec.h).
+//
+// Files are hostile until shown otherwise: the size a header declares is
+// checked against the ceiling and against the most pixels the file's bytes
+// could describe in its format before any decoder runs or any pixel is
+// allocated.  PNG, GIF and BMP are decoded by stb_image, compiled here with
+// only those three readers; JPEG by libjpeg-turbo, because stb_image's JPEG
+// reader writes out of bounds on malformed Huffman tables.  The other
+// formats stb_image knows (PNM, TGA, PSD, PIC) are not read: its PNM reader
+// reads past the buffer, and TGA has no signature, so any bytes might be
+// taken for one.
 #include "natives/image_codec.h"
 #include <climits>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <zlib.h>
+#include <jpeglib.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -14,8 +26,9 @@
 #pragma GCC diagnostic ignored "-Wtype-limits"
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
+#define STBI_ONLY_PNG
+#define STBI_ONLY_BMP
+#define STBI_ONLY_GIF
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
@@ -45,56 +58,145 @@ static bool sniff_jpeg(const uint8_t *b, int64_t n, int64_t *w, int64_t *h) {
     return false;
 }
 
-static bool sniff_header(const uint8_t *b, int64_t n, int64_t *w, int64_t *h) {
+enum class Format { None, Gif, Png, Bmp, Jpeg };
+
+// The format a header names and the size it declares.
+static Format sniff_header(const uint8_t *b, int64_t n, int64_t *w, int64_t *h) {
     if (n >= 11 && !std::memcmp(b, "GIF8", 4)) {
         *w = le16(b + 6);
         *h = le16(b + 8);
-        return true;
+        return Format::Gif;
     }
     if (n >= 25 && b[0] == 137 && !std::memcmp(b + 1, "PNG", 3)) {
         *w = be32(b + 16);
         *h = be32(b + 20);
-        return true;
+        return Format::Png;
     }
     if (n >= 27 && b[0] == 'B' && b[1] == 'M') {
         *w = (int32_t)le32(b + 18);
         int64_t height = (int32_t)le32(b + 22);
         *h = height < 0 ? -height : height;
-        return true;
+        return Format::Bmp;
     }
-    if (n >= 5 && b[0] == 0xFF && b[1] == 0xD8) return sniff_jpeg(b, n, w, h);
-    return false;
+    if (n >= 5 && b[0] == 0xFF && b[1] == 0xD8 && sniff_jpeg(b, n, w, h)) return Format::Jpeg;
+    return Format::None;
+}
+
+// The most pixels one byte of a file can describe, from each format's best
+// compression: deflate expands at most 1032 times and a PNG byte holds up to
+// eight pixels; a GIF code of three bits or more stands for up to 4096
+// pixels; BMP run-length data gives 255 pixels for two bytes; a JPEG block
+// of 64 pixels takes two bits at the least, with a wide margin for
+// progressive files.
+static int64_t pixels_per_byte(Format f) {
+    switch (f) {
+    case Format::Png: return 8 * 1032;
+    case Format::Gif: return 4096 * 8 / 3;
+    case Format::Bmp: return 128;
+    case Format::Jpeg: return 4096;
+    default: return 0;
+    }
+}
+
+// Whether the declared size is one this many bytes could hold and an image
+// may have.
+static bool plausible(Format f, int64_t w, int64_t h, int64_t n) {
+    if (!image_fits(w, h)) return false;
+    int64_t pixels = (w < 1 ? 1 : w) * (h < 1 ? 1 : h);
+    return pixels / pixels_per_byte(f) <= n;
 }
 
 bool sniff_image_size(const uint8_t *bytes, int64_t length, int64_t *width, int64_t *height) {
     int64_t w = 0, h = 0;
-    if (!bytes || !sniff_header(bytes, length, &w, &h) || !image_fits(w, h)) return false;
+    if (!bytes) return false;
+    Format f = sniff_header(bytes, length, &w, &h);
+    if (f == Format::None || !plausible(f, w, h, length)) return false;
     *width = w;
     *height = h;
     return true;
 }
 
-bool decode_image(const uint8_t *bytes, int64_t length, Cell *out) {
-    if (!bytes || length <= 0) return false;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc *rgba = length <= INT_MAX ? stbi_load_from_memory(bytes, (int)length, &w, &h, &channels, 4) : nullptr;
-    if (rgba) {
-        *out = make_image(w, h);
-        uint8_t *dst = out->u.image->pixels;
-        for (int64_t i = 0, n = (int64_t)w * h * 4; i < n; i += 4) {
-            uint8_t alpha = rgba[i + 3];
-            bool clear = alpha == 0;
-            dst[i] = clear ? 0 : rgba[i];
-            dst[i + 1] = clear ? 0 : rgba[i + 1];
-            dst[i + 2] = clear ? 0 : rgba[i + 2];
-            dst[i + 3] = 255 - alpha;
-        }
-        stbi_image_free(rgba);
-        return true;
+// Stores decoded red, green, blue, alpha pixels: transparency is 255 minus
+// alpha, and a fully transparent pixel keeps no colour.
+static void store_rgba(uint8_t *dst, const uint8_t *rgba, int64_t pixels) {
+    for (int64_t i = 0; i < pixels * 4; i += 4) {
+        uint8_t alpha = rgba[i + 3];
+        bool clear = alpha == 0;
+        dst[i] = clear ? 0 : rgba[i];
+        dst[i + 1] = clear ? 0 : rgba[i + 1];
+        dst[i + 2] = clear ? 0 : rgba[i + 2];
+        dst[i + 3] = 255 - alpha;
     }
-    int64_t sw, sh;
-    if (!sniff_image_size(bytes, length, &sw, &sh)) return false;
-    *out = make_image(sw, sh);
+}
+
+// ---- JPEG (libjpeg-turbo) -------------------------------------------------------------
+namespace {
+struct JpegErrors {
+    jpeg_error_mgr mgr;
+    std::jmp_buf escape;
+};
+
+[[noreturn]] void jpeg_fail(j_common_ptr info) { std::longjmp(((JpegErrors *)info->err)->escape, 1); }
+void jpeg_quiet(j_common_ptr, int) {}
+
+// Runs between setjmp and the decoder: nothing here has a destructor, so a
+// failure's longjmp skips no cleanup.  The image is made only after the
+// header's size passed the same checks as every other format.
+bool decode_jpeg_into(jpeg_decompress_struct &info, const uint8_t *bytes, int64_t n, Cell *out) {
+    jpeg_mem_src(&info, bytes, (unsigned long)n);
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
+    if (!plausible(Format::Jpeg, info.image_width, info.image_height, n)) return false;
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    if (info.output_components != 4) return false;
+    Cell img = make_image(info.output_width, info.output_height);
+    ImageRecord *r = img.u.image;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = r->pixels + (size_t)info.output_scanline * r->width * 4;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1) return false;
+    }
+    jpeg_finish_decompress(&info);
+    store_rgba(r->pixels, r->pixels, (int64_t)r->width * r->height);
+    *out = img;
+    return true;
+}
+}  // namespace
+
+static bool decode_jpeg(const uint8_t *bytes, int64_t n, Cell *out) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.mgr);
+    errors.mgr.error_exit = jpeg_fail;
+    errors.mgr.emit_message = jpeg_quiet;
+    jpeg_create_decompress(&info);
+    bool ok = false;
+    if (setjmp(errors.escape) == 0) ok = decode_jpeg_into(info, bytes, n, out);
+    jpeg_destroy_decompress(&info);
+    return ok;
+}
+
+// ---- PNG, GIF, BMP (stb_image) ---------------------------------------------------------
+static bool decode_stb(const uint8_t *bytes, int64_t n, Cell *out) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc *rgba = n <= INT_MAX ? stbi_load_from_memory(bytes, (int)n, &w, &h, &channels, 4) : nullptr;
+    if (!rgba) return false;
+    // Made before the pixels are copied; freed on every exit, errors included.
+    struct Freer {
+        stbi_uc *p;
+        ~Freer() { stbi_image_free(p); }
+    } freer{rgba};
+    *out = make_image(w, h);
+    store_rgba(out->u.image->pixels, rgba, (int64_t)w * h);
+    return true;
+}
+
+bool decode_image(const uint8_t *bytes, int64_t length, Cell *out) {
+    int64_t w = 0, h = 0;
+    if (!bytes || length <= 0) return false;
+    Format f = sniff_header(bytes, length, &w, &h);
+    if (f == Format::None || !plausible(f, w, h, length)) return false;
+    if (f == Format::Jpeg ? decode_jpeg(bytes, length, out) : decode_stb(bytes, length, out)) return true;
+    *out = make_image(w, h);
     return true;
 }
 

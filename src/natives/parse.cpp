@@ -16,6 +16,7 @@
 // Split mode (parse/all with a char or string rule) is at the end: it cuts
 // the input at every occurrence of the delimiter, with memchr doing the scan.
 #include "eval/natives.h"
+#include "natives/loop_cap.h"
 #include "natives/arith.h"
 #include "core/context.h"
 #include "core/series.h"
@@ -284,7 +285,8 @@ bool match_loop(const Parser &ps, Series *rules, int64_t &r, int64_t &p, Kw kind
         r++;
         return kind != Kw::Some || count > 0;
     }
-    for (;;) {
+    LoopCap cap;
+    while (cap.allow()) {
         int64_t q = p, rr = r0;
         if (ps.skip_ws) skip_white(ps, q);
         if (!match_rule(ps, rules, rr, q)) break;
@@ -302,7 +304,8 @@ bool match_loop(const Parser &ps, Series *rules, int64_t &r, int64_t &p, Kw kind
 bool match_repeat(const Parser &ps, Series *rules, int64_t &r, int64_t &p, int64_t n) {
     if (n < 1) return true;  // the following rule then runs once, as an ordinary rule
     int64_t r0 = r, p0 = p, rr = r0;
-    for (int64_t i = 0; i < n; i++) {
+    LoopCap cap;
+    for (int64_t i = 0; i < n && cap.allow(); i++) {
         int64_t before = p, effects = *ps.effects;
         if (ps.skip_ws) skip_white(ps, p);
         rr = r0;
