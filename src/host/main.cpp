@@ -10,6 +10,7 @@
 #include <sys/mman.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cerrno>
 #include <unistd.h>
 #include <sys/syscall.h>
@@ -22,33 +23,55 @@ struct Run {
 };
 }  // namespace
 
-// The collector takes its heap from mmap.  Large anonymous requests are
-// placed on 2 MiB boundaries and marked for huge pages, where the kernel
-// gives them on request: start-up fills a few megabytes of fresh heap, and as
-// 4 KiB pages that is hundreds of page faults, which on a virtual machine
-// cost more than the boot work itself.  Every other request goes to the
-// kernel as it stands.
-extern "C" void *mmap(void *addr, size_t len, int prot, int flags, int fd, off_t off) {
-    const size_t huge = (size_t)2 << 20;
-    auto sys = [](void *a, size_t l, int p, int f, int d, off_t o) {
-        long r = syscall(SYS_mmap, a, l, p, f, d, o);
-        if (r < 0 && r > -4096) {
-            errno = (int)-r;
-            return MAP_FAILED;
-        }
-        return (void *)r;
-    };
-    if (len < huge || fd != -1 || (flags & MAP_FIXED) || flags != (MAP_PRIVATE | MAP_ANONYMOUS) ||
-        prot != (PROT_READ | PROT_WRITE))
-        return sys(addr, len, prot, flags, fd, off);
-    void *raw = sys(nullptr, len + huge, prot, flags, fd, off);
-    if (raw == MAP_FAILED) return sys(addr, len, prot, flags, fd, off);
-    uintptr_t start = ((uintptr_t)raw + huge - 1) & ~(uintptr_t)(huge - 1);
-    uintptr_t end = (uintptr_t)raw + len + huge;
+// The collector takes its heap from mmap, and so does everything else in the
+// process: this definition replaces the C library's for all of them.
+// Large anonymous private read-write requests (the collector's heap
+// sections, among others) are placed on 2 MiB boundaries and marked for
+// huge pages, where the kernel gives them on request: start-up fills a few
+// megabytes of fresh heap, and as 4 KiB pages that is hundreds of page
+// faults, which on a virtual machine cost more than the boot work itself.
+// Every other request, and every request when V2_HUGE_PAGES=0 is set, goes
+// to the kernel as it stands.
+namespace {
+constexpr size_t HUGE_PAGE = (size_t)2 << 20;
+
+void *kernel_mmap(void *addr, size_t len, int prot, int flags, int fd, off_t off) {
+    long r = syscall(SYS_mmap, addr, len, prot, flags, fd, off);
+    if (r < 0 && r > -4096) {
+        errno = (int)-r;
+        return MAP_FAILED;
+    }
+    return (void *)r;
+}
+
+bool huge_pages_wanted(size_t len, int prot, int flags, int fd) {
+    static const bool switched_off = [] {
+        const char *v = std::getenv("V2_HUGE_PAGES");
+        return v && !std::strcmp(v, "0");
+    }();
+    return !switched_off && len >= HUGE_PAGE && len <= SIZE_MAX - HUGE_PAGE && fd == -1 &&
+           flags == (MAP_PRIVATE | MAP_ANONYMOUS) && prot == (PROT_READ | PROT_WRITE);
+}
+
+// len bytes on a huge-page boundary: len + one huge page is mapped (the
+// caller checked that the sum cannot overflow) and the ends trimmed.
+void *map_on_huge_pages(size_t len, int prot, int flags) {
+    void *raw = kernel_mmap(nullptr, len + HUGE_PAGE, prot, flags, -1, 0);
+    if (raw == MAP_FAILED) return kernel_mmap(nullptr, len, prot, flags, -1, 0);
+    uintptr_t start = ((uintptr_t)raw + HUGE_PAGE - 1) & ~(uintptr_t)(HUGE_PAGE - 1);
+    uintptr_t end = (uintptr_t)raw + len + HUGE_PAGE;
     if (start > (uintptr_t)raw) munmap(raw, start - (uintptr_t)raw);
     if (end > start + len) munmap((void *)(start + len), end - (start + len));
     madvise((void *)start, len, MADV_HUGEPAGE);
     return (void *)start;
+}
+}  // namespace
+
+extern "C" void *mmap(void *addr, size_t len, int prot, int flags, int fd, off_t off) {
+    // An address here is only a hint (MAP_FIXED never comes this way), so
+    // the huge-page placement may ignore it.
+    if (huge_pages_wanted(len, prot, flags, fd)) return map_on_huge_pages(len, prot, flags);
+    return kernel_mmap(addr, len, prot, flags, fd, off);
 }
 
 namespace {
