@@ -68,6 +68,11 @@ FuncRecord *make_native_from_row(const char *name);
 void register_natives();
 // Re-installs the row's own native under its name in the global context.
 void reinstall_native(const char *name);
+// Makes every native! of that name (made from now on, so before start-up)
+// raise "withheld" instead of running.  Sandboxes (fuzz targets, sweeps) use
+// it for the natives that change files, start processes, open sockets or
+// windows, or end the process.
+void withhold_native(const char *name);
 
 // ---- argument helpers -------------------------------------------------------
 // Flag of the refinement named name of the running native (false when absent).

@@ -128,6 +128,13 @@ FuncRecord *make_native_from_row(const char *name) {
 
 void reinstall_native(const char *name) { make_native_from_row(name); }
 
+static void n_withheld(Cell *, Cell *, int) {
+    FuncRecord *rec = vm.current_native;
+    raise_error("withheld", rec && rec->name >= 0 ? sym_text(rec->name) : "?");
+}
+
+void withhold_native(const char *name) { registry().handlers[name] = n_withheld; }
+
 // An infix copy of the native held by `target`, stored under `spelling` in ctx.
 static void define_operator(Context *ctx, const char *spelling, const Cell &target) {
     if (target.type == T_NATIVE && target.u.fn) {

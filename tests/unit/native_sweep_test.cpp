@@ -15,23 +15,9 @@
 #include "eval/natives.h"
 #include "front/scan.h"
 #include "core/gc.h"
+#include "../support/sandbox.h"
 
 namespace {
-
-// Natives that end the process, block, touch the file system or the desktop.
-const char *const SKIPPED[] = {
-    "quit", "halt", "wait", "launch", "run", "open", "read", "write", "save", "delete", "rename",
-    "make-dir", "set-env", "read-io", "write-io", "close", "update", "browse", "view", "unview", "show",
-    "hide", "alert", "do-events", "init-view-system", "request-file", "local-request-file", "layout",
-    "input", "ask", "confirm", "echo", "call", "free", "get-modes", "set-modes", "query", "create-link",
-    "set-browser-path", "do-browser", "recycle", "secure",
-};
-
-bool skipped(const char *name) {
-    for (const char *s : SKIPPED)
-        if (!std::strcmp(s, name)) return true;
-    return false;
-}
 
 // One sample value of each datatype, including series at and past their tail.
 // The URL names a loopback port where nothing listens: natives that fetch it
@@ -87,10 +73,7 @@ void call_quietly(FuncRecord *rec, std::vector<Cell> &args) {
 class NativeSweep : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        gc_start();
-        setenv("V2_SKIP_VIEW", "1", 1);
-        setenv("V2_LOOP_LIMIT", "3", 1);
-        interp_startup();
+        start_sandboxed_interpreter("3");
         build_samples();
     }
 };
@@ -109,7 +92,8 @@ TEST_F(NativeSweep, EveryNativeSurvivesEveryDatatypeInEveryArgument) {
         if (v.type != T_NATIVE || !v.u.fn) continue;
         FuncRecord *rec = v.u.fn;
         // Skip by the row's name too: aliases such as q hold the same native.
-        if (skipped(sym_text(g->names[w])) || skipped(native_row_name(rec->native_index))) continue;
+        if (sandbox_withholds(sym_text(g->names[w])) || sandbox_withholds(native_row_name(rec->native_index)))
+            continue;
         int n = rec->layout_count;
         for (int refinements_on = 0; refinements_on < 2; refinements_on++) {
             std::vector<Cell> base(n, make_integer(2));
