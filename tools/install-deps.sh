@@ -9,6 +9,7 @@ PKGS="$PKGS libcurl4-openssl-dev curl openssl python3-pyftpdlib python3-aiosmtpd
 PKGS="$PKGS tmux"   # console tests: the screen a terminal user sees
 PKGS="$PKGS libffi-dev libsdl2-dev"   # native-library calls, sound playback
 PKGS="$PKGS libjpeg62-turbo-dev"   # image decoding: JPEG (libjpeg-turbo)
+PKGS="$PKGS clang libclang-rt-14-dev llvm"   # fuzz targets and sanitizer builds
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

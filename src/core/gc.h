@@ -34,13 +34,26 @@ inline size_t block_bytes(int64_t count, size_t unit, size_t extra = 0) {
     return (size_t)count * unit + extra;
 }
 
+#if defined(ROVAZ_SANITIZE)
+// Sanitizer builds (make test-asan, make fuzz): AddressSanitizer does not
+// see the collector's heap, so every block gets FENCE_BYTES more and all of
+// it past the n bytes asked for is poisoned; a write one byte past a
+// string's terminator is then reported.  The whole block is unpoisoned
+// first, since the collector hands out blocks that were fenced before.
+constexpr size_t FENCE_BYTES = 16;
+void *fence_block(void *p, size_t n);
+#else
+constexpr size_t FENCE_BYTES = 0;
+inline void *fence_block(void *p, size_t) { return p; }
+#endif
+
 inline void *gc_alloc(size_t n) {
     if (n > MAX_BLOCK_BYTES) [[unlikely]] out_of_memory();
-    return GC_MALLOC(n ? n : 1);
+    return fence_block(GC_MALLOC((n ? n : 1) + FENCE_BYTES), n);
 }
 inline void *gc_alloc_atomic(size_t n) {
     if (n > MAX_BLOCK_BYTES) [[unlikely]] out_of_memory();
-    return GC_MALLOC_ATOMIC(n ? n : 1);
+    return fence_block(GC_MALLOC_ATOMIC((n ? n : 1) + FENCE_BYTES), n);
 }
 inline char *gc_strdup(const char *s) {
     size_t n = std::strlen(s);

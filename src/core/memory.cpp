@@ -1,6 +1,16 @@
 // Starting the collector and its out-of-memory handler (see gc.h).
 #include "core/gc.h"
 #include <cstdlib>
+#if defined(ROVAZ_SANITIZE)
+#include <sanitizer/asan_interface.h>
+
+void *fence_block(void *p, size_t n) {
+    size_t size = GC_size(p);
+    ASAN_UNPOISON_MEMORY_REGION(p, size);
+    ASAN_POISON_MEMORY_REGION((char *)p + n, size - n);
+    return p;
+}
+#endif
 
 // The collector calls this, outside its lock, when it can neither find nor
 // map the memory asked for.  Raising here unwinds through the collector's
