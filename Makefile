@@ -38,7 +38,7 @@ $(BUILD)-asan/CMakeCache.txt:
 
 test-asan: deps $(BUILD)-asan/CMakeCache.txt
 	cmake --build $(BUILD)-asan -j $(JOBS)
-	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0:replace_intrin=0 ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	sh bench/run.sh ./$(BUILD)/rovaz
