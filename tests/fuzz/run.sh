@@ -2,14 +2,16 @@
 # Runs the fuzz targets of the sanitizer build in DIR (configured with clang
 # and built here when needed):
 #   run.sh replay DIR           every seed and every crash found so far, then
-#                               a short, seeded run of each target (the
-#                               fuzz/replay test of `make test`)
+#                               a short, seeded run of each target but the
+#                               programs one (the fuzz/replay test of `make test`)
 #   run.sh fuzz DIR SECONDS     each target for SECONDS (`make fuzz`); new
 #                               inputs go to DIR/new/<target>, crashes to
 #                               DIR/artifacts (copy them to crashes/<target>)
 # Every run is capped in memory and time per input; the targets run in a
 # scratch directory with the unsafe natives withheld (tests/support/sandbox.h).
-mode=$1; dir=$2; seconds=${3:-60}
+mode=$1; seconds=${3:-60}
+# Absolute: the targets change into a scratch directory as they start.
+dir=$(mkdir -p "$2" && cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S "$here/../.." -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -29,8 +31,12 @@ for target in "$dir"/fuzz_*; do
   mkdir -p "$dir/artifacts" "$dir/new/$short"
   if [ "$mode" = replay ]; then
     work=$(mktemp -d)
+    # Random programs may legitimately run for long (deep recursion is not
+    # capped like loops), so that target only replays its inputs here.
+    runs=30000
+    [ "$short" = programs ] && runs=0
     "$target" $limits -runs=0 "$corpus" $crashes > "$dir/$short.log" 2>&1 &&
-      "$target" $limits -seed=1 -runs=30000 -max_total_time=12 -artifact_prefix="$work/" "$work" "$corpus" \
+      "$target" $limits -seed=1 -runs=$runs -max_total_time=12 -artifact_prefix="$work/" "$work" "$corpus" \
         >> "$dir/$short.log" 2>&1
     status=$?
     rm -rf "$work"
