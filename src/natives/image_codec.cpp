@@ -176,7 +176,21 @@ static bool decode_jpeg(const uint8_t *bytes, int64_t n, Cell *out) {
 }
 
 // ---- PNG, GIF, BMP (stb_image) ---------------------------------------------------------
+// Whether every chunk of a PNG file lies within its bytes: stb_image sizes
+// its buffer from a chunk's declared length before reading it, so a few
+// bytes declaring a gigabyte of data would make it allocate that much.
+static bool png_chunks_fit(const uint8_t *b, int64_t n) {
+    int64_t at = 8;
+    while (n - at >= 12) {
+        int64_t length = be32(b + at);
+        if (length > n - at - 12) return false;
+        at += 12 + length;
+    }
+    return true;
+}
+
 static bool decode_stb(const uint8_t *bytes, int64_t n, Cell *out) {
+    if (n >= 8 && bytes[0] == 137 && !png_chunks_fit(bytes, n)) return false;
     int w = 0, h = 0, channels = 0;
     stbi_uc *rgba = n <= INT_MAX ? stbi_load_from_memory(bytes, (int)n, &w, &h, &channels, 4) : nullptr;
     if (!rgba) return false;
