@@ -133,8 +133,11 @@ void accumulate_polygon(Coverage &cov, const PointD *p, int64_t n) {
         top = std::min(top, lo), bottom = std::max(bottom, hi);
     }
     if (edges.empty() || right < (double)cov.x0 || left > (double)(cov.x0 + cov.w)) return;
-    int64_t r0 = std::max(cov.y0, (int64_t)std::floor(top));
-    int64_t r1 = std::min(cov.y0 + cov.h - 1, (int64_t)std::floor(bottom));
+    // Clamped to the covered rows before the conversion: a far-off shape's
+    // extent does not fit an integer.
+    if (std::isnan(top) || std::isnan(bottom)) return;
+    int64_t r0 = (int64_t)std::floor(std::max(top, (double)cov.y0));
+    int64_t r1 = (int64_t)std::floor(std::min(bottom, (double)(cov.y0 + cov.h - 1)));
     if (r0 > r1) return;
     std::sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) { return a.ymin < b.ymin; });
     active.clear();

@@ -87,7 +87,7 @@ void keep_pending(PortRecord *rec, const char *bytes, int64_t n) {
         rec->pending = grown;
         rec->pending_cap = cap;
     }
-    std::memcpy(rec->pending + rec->pending_len, bytes, (size_t)n);
+    if (n > 0) std::memcpy(rec->pending + rec->pending_len, bytes, (size_t)n);
     rec->pending_len = need;
 }
 

@@ -7,7 +7,8 @@
 
 extern "C" {
 
-int add_ints(int a, int b) { return a + b; }
+// Wraps like the machine's adder (no signed overflow).
+int add_ints(int a, int b) { return (int)((unsigned)a + (unsigned)b); }
 // The arguments in order, as decimal digits pairs: 1 2 3 gives 10203.
 int three_args(int a, int b, int c) { return a * 10000 + b * 100 + c; }
 char next_char(char c) { return (char)(c + 1); }
