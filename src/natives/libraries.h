@@ -25,7 +25,7 @@ struct LibraryRecord {
 enum FieldType : uint8_t { F_INTEGER, F_CHAR, F_LOGIC, F_STRING, F_STRUCT_POINTER, F_DECIMAL, F_PAIR };
 
 struct FieldDesc {
-    const char *name;       // as written in the spec
+    const char *name;       // as the routine's spec block writes it
     int32_t canon;          // case-folded spelling id: what path lookup compares
     const char *type_text;  // the type name its class came from ("integer!" when none)
     uint8_t type;           // FieldType (an inline nested struct is an integer field)

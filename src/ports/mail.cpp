@@ -165,7 +165,7 @@ void smtp_quit(Connection &c) {
     smtp_command(c, "QUIT", reply);
 }
 
-// The text of a spec item, or of a setting when the spec has none; none
+// The text of a port-spec item, or of a setting when the port spec has none; none
 // for an empty text.
 Cell text_field(const Cell *given, const char *setting, const char *second_setting = nullptr) {
     std::string text;

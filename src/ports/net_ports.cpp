@@ -64,7 +64,7 @@ void fill_connection(const Cell &port, PortRecord *rec) {
 void make_stream_state(const Cell &port) { make_port_state(port, 0x80203, 3, "\r\n", 0); }
 void make_datagram_state(const Cell &port) { make_port_state(port, 0x480203, 4, "\n", 0); }
 
-// A new port of a socket kind with the spec's flags, host, user and pass.
+// A new port of a socket kind with the flags, host, user and pass of its port spec.
 Cell new_socket_port(int kind, const PortSpec &spec, const OpenFlags &flags) {
     Cell port = make_port(kind);
     PortRecord *rec = port_record(port);
