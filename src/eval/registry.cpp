@@ -21,6 +21,8 @@ EMPTY_THEME(convert_natives)
 EMPTY_THEME(make_natives)
 EMPTY_THEME(series_natives)
 EMPTY_THEME(search_natives)
+EMPTY_THEME(sort_natives)
+EMPTY_THEME(set_natives)
 EMPTY_THEME(string_natives)
 EMPTY_THEME(checksum_natives)
 EMPTY_THEME(file_natives)
@@ -35,6 +37,7 @@ static const NativeRow *const themes[] = {
     make_natives,   registry_natives, eval_natives,   error_natives,  control_natives,
     word_natives,   output_natives,   type_natives,   arithmetic_natives, compare_natives,
     math_natives,   date_natives,     convert_natives, series_natives, search_natives,
+    sort_natives,   set_natives,
     string_natives, checksum_natives, load_natives,   os_natives,     file_natives,     parse_natives,
     graphics_natives, port_natives,   view_natives,   dialog_natives, library_natives,
 };
