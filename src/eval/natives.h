@@ -22,7 +22,7 @@ struct NativeRow {
 // Theme arrays, each terminated by {nullptr, nullptr}.
 extern const NativeRow control_natives[];   // natives/control.cpp
 extern const NativeRow word_natives[];      // natives/words.cpp
-extern const NativeRow output_natives[];    // front/mold.cpp: print prin probe mold form help
+extern const NativeRow output_natives[];    // natives/output.cpp: print prin probe mold form help
 extern const NativeRow eval_natives[];      // eval/eval_natives.cpp: do reduce compose func make ...
 extern const NativeRow error_natives[];     // eval/error.cpp: try attempt catch throw disarm error
 extern const NativeRow type_natives[];      // natives/types.cpp: type? and the type predicates

@@ -20,3 +20,8 @@ int form_integer(int64_t v, char *buf);
 const char *form_to_text(const Cell &v);
 // Zero-terminated molded text (collected memory).
 const char *mold_to_text(const Cell &v);
+// Text appending shared by the molder and the output natives.
+void put(Series *out, const char *text);
+void put_char(Series *out, char c);
+// printf-style, at most 95 bytes.
+void putf(Series *out, const char *fmt, ...);
