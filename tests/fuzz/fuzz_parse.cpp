@@ -18,21 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const char *text = (const char *)data;
     const char *nl = (const char *)std::memchr(text, '\n', size);
     int64_t split = nl ? nl - text : (int64_t)size;
-    // A throw that no catch takes ends the program as an error would.
-    try {
-        run_caught([&] {
-            Cell input = make_string_n(text, split);
-            Cell rules = load_text(text + split, (int64_t)size - split, nullptr);
-            Cell program = load_text("parse input rules parse/all input rules parse values rules");
-            context_set(vm.global, intern("input"), input);
-            context_set(vm.global, intern("values"), load_text(text, split, nullptr));
-            context_set(vm.global, intern("rules"), rules);
-            bind_block(program.u.ser.s, vm.global);
-            Cell out;
-            do_block(&out, program.u.ser.s, 0, vm.global);
-        });
-    } catch (ThrowSignal &) {
-    }
-    vm.unwind = UNWIND_NONE;
+    run_sandboxed([&] {
+        Cell input = make_string_n(text, split);
+        Cell rules = load_text(text + split, (int64_t)size - split, nullptr);
+        Cell program = load_text("parse input rules parse/all input rules parse values rules");
+        context_set(vm.global, intern("input"), input);
+        context_set(vm.global, intern("values"), load_text(text, split, nullptr));
+        context_set(vm.global, intern("rules"), rules);
+        run_program(program);
+    });
     return 0;
 }

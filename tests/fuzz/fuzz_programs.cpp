@@ -13,16 +13,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    // A throw that no catch takes ends the program as an error would.
-    try {
-        run_caught([&] {
-            Cell program = load_text((const char *)data, (int64_t)size, nullptr);
-            bind_block(program.u.ser.s, vm.global);
-            Cell out;
-            do_block(&out, program.u.ser.s, 0, vm.global);
-        });
-    } catch (ThrowSignal &) {
-    }
-    vm.unwind = UNWIND_NONE;
+    run_sandboxed([&] { run_program(load_text((const char *)data, (int64_t)size, nullptr)); });
     return 0;
 }

@@ -1,6 +1,7 @@
 // The sandbox for fuzz targets and sweeps (see sandbox.h).
 #include "sandbox.h"
 #include "core/gc.h"
+#include "eval/eval.h"
 #include "eval/natives.h"
 #include "eval/state.h"
 #include "host/host.h"
@@ -48,4 +49,10 @@ void start_sandboxed_interpreter(const char *loop_limit, std::initializer_list<c
     for (const char *w : WITHHELD) withhold_native(w);
     for (const char *w : also_withheld) withhold_native(w);
     interp_startup();
+}
+
+void run_program(const Cell &program) {
+    bind_block(program.u.ser.s, vm.global);
+    Cell out;
+    do_block(&out, program.u.ser.s, 0, vm.global);
 }

@@ -5,6 +5,8 @@
 // runner's (libFuzzer's -rss_limit_mb, or ulimit).
 #pragma once
 
+#include "eval/error.h"
+#include "eval/state.h"
 #include <initializer_list>
 
 // Starts the collector and the interpreter inside the sandbox; call once,
@@ -14,3 +16,16 @@ void start_sandboxed_interpreter(const char *loop_limit, std::initializer_list<c
 
 // Whether the sandbox withholds the native of that name.
 bool sandbox_withholds(const char *name);
+
+// Runs body as a script's top level would: an error, or a throw that no
+// catch takes, ends it quietly; the unwind state is cleared afterwards.
+template <class Body> void run_sandboxed(Body body) {
+    try {
+        run_caught(body);
+    } catch (ThrowSignal &) {
+    }
+    vm.unwind = UNWIND_NONE;
+}
+
+// Binds a loaded block to the global context and evaluates it.
+void run_program(const Cell &program);
