@@ -30,6 +30,8 @@ int64_t gui_next_timer_ms() __attribute__((weak));
 bool gui_wait_for_popup() __attribute__((weak));
 
 // ---- supplied by the port layer (ports/wait.cpp) ---------------------------------
+// Milliseconds of the monotonic clock that every timeout and timer is read from.
+int64_t monotonic_ms();
 // True when the window layer is linked in and reports an open window.
 bool any_window_open();
 // Processes the pending window messages once, without blocking.

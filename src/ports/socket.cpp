@@ -1,6 +1,7 @@
 // The socket layer over POSIX sockets, getaddrinfo and poll(2).  See
 // socket.h for the rules every function keeps.
 #include "ports/socket.h"
+#include "ports/event_pump.h"
 #include "eval/state.h"
 #include <algorithm>
 #include <arpa/inet.h>
@@ -17,21 +18,15 @@
 
 namespace {
 
-int64_t now_ms() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (int64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
-
 // Waits for events on fd; a signal that interrupts the wait re-arms it with
 // the time left, unless it was Ctrl-C: then the wait fails at once and the
 // halt is raised by the evaluator as soon as the native returns.
 // 1 ready, 0 timed out, -1 failed.
 int wait_for(int fd, short events, int timeout_ms) {
-    int64_t deadline = timeout_ms < 0 ? -1 : now_ms() + timeout_ms;
+    int64_t deadline = timeout_ms < 0 ? -1 : monotonic_ms() + timeout_ms;
     for (;;) {
         pollfd p{fd, events, 0};
-        int left = deadline < 0 ? -1 : (int)std::max<int64_t>(0, deadline - now_ms());
+        int left = deadline < 0 ? -1 : (int)std::max<int64_t>(0, deadline - monotonic_ms());
         int n = poll(&p, 1, left);
         if (n > 0) return 1;
         if (n == 0) return 0;
@@ -140,13 +135,13 @@ int64_t socket_send_all(int fd, const void *bytes, size_t n, int timeout_ms) {
 }
 
 int64_t socket_receive(int fd, void *buffer, size_t n, int timeout_ms) {
-    int64_t deadline = timeout_ms < 0 ? -1 : now_ms() + timeout_ms;
+    int64_t deadline = timeout_ms < 0 ? -1 : monotonic_ms() + timeout_ms;
     for (;;) {
         ssize_t k = recv(fd, buffer, n, 0);
         if (k >= 0) return k;
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) return RECV_ERROR;
-        int left = deadline < 0 ? -1 : (int)std::max<int64_t>(0, deadline - now_ms());
+        int left = deadline < 0 ? -1 : (int)std::max<int64_t>(0, deadline - monotonic_ms());
         int ready = wait_for(fd, POLLIN, left);
         if (ready == 0) return RECV_TIMEOUT;
         if (ready < 0) return RECV_ERROR;

@@ -16,11 +16,6 @@
 
 namespace {
 
-int64_t now_ms() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (int64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
 
 // Blocks until a window message may be pending or ms milliseconds have
 // passed (ms < 0: no limit), whichever comes first.  A due face timer
@@ -41,6 +36,12 @@ void block_for_messages(int64_t ms) {
 
 }  // namespace
 
+int64_t monotonic_ms() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (int64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
 bool any_window_open() { return gui_any_window_open && gui_any_window_open(); }
 
 void pump_messages() {
@@ -53,10 +54,10 @@ void run_events(int64_t ms) {
         return;
     }
     if (ms > 0) {
-        int64_t deadline = now_ms() + ms;
+        int64_t deadline = monotonic_ms() + ms;
         for (;;) {
             pump_messages();
-            int64_t left = deadline - now_ms();
+            int64_t left = deadline - monotonic_ms();
             if (left <= 0) return;
             block_for_messages(left);
         }
@@ -106,7 +107,7 @@ std::vector<int> wait_until_ready(const std::vector<Cell> &ports, int64_t deadli
     for (;;) {
         int64_t step = port_slice_ms;
         if (deadline >= 0) {
-            int64_t left = deadline - now_ms();
+            int64_t left = deadline - monotonic_ms();
             if (left <= 0) return {};
             step = std::min(step, left);
         }
@@ -138,7 +139,7 @@ Cell wait_for_block(const Cell &blk, bool all) {
     }
     if (!ports.empty()) {
         if (timed && total < 0.001) return cell_clear();
-        std::vector<int> ready = wait_until_ready(ports, timed ? now_ms() + seconds_to_ms(total) : -1);
+        std::vector<int> ready = wait_until_ready(ports, timed ? monotonic_ms() + seconds_to_ms(total) : -1);
         return ready.empty() ? cell_clear() : answer_ready(ports, ready, all);
     }
     if (timed) {

@@ -75,12 +75,6 @@ bool engage_face(const Cell &face, const char *action, const Cell &event) {
     return call_feel(face, "engage", args, 3, &result);
 }
 
-int64_t now_ms() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (int64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
-
 // A click on a button, a toggled check box or radio button, Enter in a
 // field: the action runs, windows whose faces left the screen pane go, and
 // the window's controls follow their faces.
@@ -502,7 +496,7 @@ void gui_pump_messages() {
     while (ws->next_event(&ev)) handle_event(ev);
     {
         DispatchScope scope;
-        run_due_timers(now_ms());
+        run_due_timers(monotonic_ms());
     }
     flush_repaints();
 }
@@ -515,7 +509,7 @@ int gui_display_fd() {
 int64_t gui_next_timer_ms() {
     const WindowSystem *ws = window_system_if_open();
     if (!ws) return -1;
-    int64_t best = ws->toolkit_timeout_ms(), now = now_ms();
+    int64_t best = ws->toolkit_timeout_ms(), now = monotonic_ms();
     for (WindowRecord *r = view.windows; r; r = r->next)
         if (r->id && r->timer_ms > 0) {
             int64_t left = std::max<int64_t>(r->timer_due - now, 0);

@@ -1,5 +1,6 @@
 // The window list and the controls of each window (see windows.h).
 #include "view/windows.h"
+#include "ports/event_pump.h"
 #include "view/facets.h"
 #include "view/paint.h"
 #include "core/context.h"
@@ -19,12 +20,6 @@ namespace {
 // Windows larger than this are cut down: the pixel buffer of a window must fit in memory.
 constexpr int64_t MAX_WINDOW_SIDE = 4096;
 constexpr int PARENT_LINK_DEPTH = 9;
-
-int64_t now_ms() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (int64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
 
 void window_title(const Cell &face, char *buf, size_t n) {
     const char *text = face_text(face);
@@ -185,7 +180,7 @@ void show_window(const Cell &face) {
     if (view_debug()) printf("[rate] ms=%lld\n", (long long)ms), fflush(stdout);
     if (ms > 0) {
         ms = std::clamp<int64_t>(ms, 10, 60000);
-        if (rec->timer_ms != ms) rec->timer_due = now_ms() + ms;
+        if (rec->timer_ms != ms) rec->timer_due = monotonic_ms() + ms;
     }
     rec->timer_ms = ms;
 }
