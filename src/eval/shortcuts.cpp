@@ -1,46 +1,68 @@
 // Native shortcuts for base functions of the boot text.
 //
 // A few base functions sit on the hottest paths of ordinary scripts
-// (`append` above all).  They stay functions written in Rovaz: their
-// values, specs and bodies are what scripts see.  Their records carry a
-// shortcut that runs the natives their body would call, in the same order
-// with the same arguments, without evaluating the body.  The shortcut
-// checks that every word its body calls still names the native it was
-// made for (a script may redefine `insert` or `tail`), and answers false,
-// so that the body runs, for anything it does not cover.  A script that
-// redefines the function itself makes a new record, which has no shortcut.
+// (`append` above all).  They stay functions written in Rovaz:
+// their values, specs and bodies are what scripts see.  Their records carry
+// a shortcut that does the work of the natives their body would call, in
+// the same order with the same arguments, without evaluating the body.  The
+// shortcut checks that every word its body calls (and, for a body that
+// reduces a caller's block through do-isolated, every word do-isolated's
+// body calls) still names what it was made for: a script may redefine
+// `insert` or `tail`.  It answers false, so that the body runs, for anything
+// it does not cover, and always while profiling, so that every call the
+// body makes is counted.  A script that redefines the function itself makes
+// a new record, which has no shortcut.
 #include "eval/eval.h"
 #include "eval/natives.h"
 #include "eval/error.h"
+#include "natives/series_common.h"
 #include "core/gc.h"
+#include <string>
+#include <string_view>
 #include <strings.h>
+
+using series_natives_impl::insert_into;
+
+namespace {
+
+constexpr int MAX_DEPS = 16;
+
+// A word a body calls, and what it named when the shortcut was made.
+struct Dep {
+    int32_t canon;
+    const FuncRecord *seen_from;  // the function whose body calls it
+    FuncRecord *record;
+    uint8_t type;                 // native! or function!
+    Cell *slot;                   // where it was found, valid in the shortcut's seen_generation
+};
+
+}  // namespace
 
 struct Shortcut {
     ShortcutFn run;
     int32_t dep_count;
-    int32_t dep_canon[4];        // the words the body calls
-    FuncRecord *dep_record[4];   // the natives they named when the shortcut was made
-    Cell *dep_slot[4];           // where they were found, valid in seen_generation
-    uint32_t seen_generation;    // lookup generation of dep_slot
-    int32_t flag_ref;            // refinement of dep_record[1] the shortcut sets, or -1
+    Dep deps[MAX_DEPS];            // the shortcut's own first, in the order its row names them
+    uint32_t seen_generation;      // lookup generation of the deps' slots
+    FuncRecord *isolated;          // do-isolated, for bodies that reduce a caller's block, or null
 };
 
-// The native record the word canon names as seen from rec's body, or null.
-static Cell *slot_seen_from(const FuncRecord *rec, int32_t canon) { return lookup_word(rec->context, canon); }
-
 bool run_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
+    if (vm.profile) return false;
     Shortcut *s = rec->shortcut;
     if (s->seen_generation != lookup_generation) {
-        for (int i = 0; i < s->dep_count; i++)
-            if (!(s->dep_slot[i] = slot_seen_from(rec, s->dep_canon[i]))) return false;
+        for (int i = 0; i < s->dep_count; i++) {
+            Dep &d = s->deps[i];
+            if (!(d.slot = lookup_word(d.seen_from->context, d.canon))) return false;
+        }
         s->seen_generation = lookup_generation;
     }
     for (int i = 0; i < s->dep_count; i++) {
-        const Cell &v = *s->dep_slot[i];
-        if (v.type != T_NATIVE || v.u.fn != s->dep_record[i]) return false;
+        const Dep &d = s->deps[i];
+        if (d.slot->type != d.type || d.slot->u.fn != d.record) return false;
     }
     // An error passing through is noted as the body would note it: the
-    // function and its expression (the bodies shortcut are one expression).
+    // function and its expression (the bodies shortcut are short; the first
+    // expression stands for all).
     try {
         return s->run(out, rec, args, count);
     } catch (ErrorSignal &) {
@@ -49,54 +71,80 @@ bool run_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
     }
 }
 
-static FuncRecord *dep(const FuncRecord *rec, int i) { return rec->shortcut->dep_record[i]; }
+static FuncRecord *dep(const FuncRecord *rec, int i) { return rec->shortcut->deps[i].record; }
 
-// Calls the native with a0 and a1 as its first arguments and every
-// refinement unused but flag_ref (a position among its refinements, or -1)
-// when flag is true.
-static void call_native_plain(Cell *out, FuncRecord *native, const Cell &a0, const Cell *a1, int flag_ref, bool flag) {
-    Cell args[16];
-    int n = native->layout_count <= 16 ? native->layout_count : 16;
-    for (int i = 0; i < n; i++) args[i] = cell_clear();
-    if (n > 0) args[0] = a0;
-    if (a1 && n > 1) args[1] = *a1;
-    if (flag && flag_ref >= 0) {
-        int p = native->argc;
-        for (int k = 0; k < flag_ref; k++) p += 1 + native->ref_argc[k];
-        if (p < n) args[p] = make_logic(true);
-    }
-    call_function(out, native, args, n);
-}
-
-static int refinement_index(const FuncRecord *native, const char *name) {
-    for (int j = 0; j < native->refc; j++)
-        if (!strcasecmp(sym_text(native->ref_names[j]), name)) return j;
-    return -1;
+// Runs a native with one argument and no refinements.
+static Cell call_native1(FuncRecord *native, const Cell &a0) {
+    Cell out = cell_clear(), arg = a0;
+    FuncRecord *prev = vm.current_native;
+    vm.current_native = native;
+    native->handler(&out, &arg, 1);
+    vm.current_native = prev;
+    return out;
 }
 
 // append: head either only [insert/only tail series :value] [insert tail series :value]
 // Ports and values that are no series go to the body.
 static bool append_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
     if (count < 3 || !is_series(args[0]) || args[0].type == T_BITSET) return false;
-    FuncRecord *head = dep(rec, 0), *insert = dep(rec, 1), *tail = dep(rec, 2);
-    Cell at_tail, inserted;
-    call_native_plain(&at_tail, tail, args[0], nullptr, -1, false);
-    call_native_plain(&inserted, insert, at_tail, &args[1], rec->shortcut->flag_ref, is_true(args[2]));
-    call_native_plain(out, head, inserted, nullptr, -1, false);
+    Cell at_tail = call_native1(dep(rec, 2), args[0]);
+    *out = call_native1(dep(rec, 0), insert_into(at_tail, args[1], is_true(args[2]), 1));
     return true;
 }
 
 struct ShortcutRow {
-    const char *name;      // the base function
+    const char *name;   // the base function
     ShortcutFn run;
-    const char *deps[4];   // natives its body calls (null after the last)
-    const char *flag;      // refinement of the second one the shortcut may set, or null
-    int argc[4];           // ordinary arguments each native must take
+    // The words its body calls that the shortcut calls itself, in the order
+    // it uses them: natives taking one argument, or functions taking a
+    // series, a value and /only.  Then the other words the body calls;
+    // do-isolated brings the words of its own body with it.
+    const char *calls, *also;
 };
 
 static const ShortcutRow shortcut_rows[] = {
-    {"append", append_shortcut, {"head", "insert", "tail", "either"}, "only", {1, 2, 1, 3}},
+    {"append", append_shortcut, "head insert tail", "either"},
 };
+
+// Adds the word name, as seen from the body of `from`, to the shortcut's
+// words; false when it does not name what the shortcut can stand for.
+// `called`: the shortcut calls it (see ShortcutRow).
+static bool add_dep(Shortcut *s, const FuncRecord *from, std::string_view name, bool called) {
+    int32_t canon = canon_of_text(name);
+    Cell *found = canon >= 0 && from->context ? lookup_word(from->context, canon) : nullptr;
+    if (!found || s->dep_count == MAX_DEPS) return false;
+    FuncRecord *fn = found->u.fn;
+    if (found->type == T_NATIVE) {
+        // A native of the table; insert's, reduce's and do's work is done in place.
+        if (fn->native_index < 0 || fn->handler != native_row_handler(fn->native_index)) return false;
+        std::string_view row = native_row_name(fn->native_index);
+        if ((name == "insert" || name == "reduce" || name == "do") && row != name) return false;
+        if (called && name != "insert" && fn->argc != 1) return false;
+    } else if (found->type == T_FUNCTION && fn->context) {
+        if (name == "do-isolated" && !called) {
+            s->isolated = fn;
+            // Its body as it runs for a box of none: `if box [...]  value: do code  if box [...]`.
+            if (!add_dep(s, fn, "if", false) || !add_dep(s, fn, "do", false)) return false;
+        } else if (!called || fn->argc != 2 || fn->refc < 1 || fn->layout_count != 3 ||
+                   strcasecmp(sym_text(fn->ref_names[0]), "only")) {
+            return false;
+        }
+    } else {
+        return false;
+    }
+    s->deps[s->dep_count++] = Dep{canon, from, fn, found->type, found};
+    return true;
+}
+
+// Adds every word of a space-separated list.
+static bool add_deps(Shortcut *s, const FuncRecord *from, std::string_view names, bool called) {
+    while (!names.empty()) {
+        size_t end = names.find(' ');
+        if (!add_dep(s, from, names.substr(0, end), called)) return false;
+        names = end == std::string_view::npos ? std::string_view() : names.substr(end + 1);
+    }
+    return true;
+}
 
 void attach_shortcuts() {
     for (const ShortcutRow &row : shortcut_rows) {
@@ -106,17 +154,8 @@ void attach_shortcuts() {
         Shortcut *s = gc_new<Shortcut>();
         s->run = row.run;
         s->seen_generation = lookup_generation - 1;
-        bool usable = true;
-        for (int i = 0; i < 4 && row.deps[i] && usable; i++) {
-            int32_t canon = canon_of_text(row.deps[i]);
-            Cell *found = canon >= 0 ? slot_seen_from(rec, canon) : nullptr;
-            usable = found && found->type == T_NATIVE && found->u.fn->argc == row.argc[i];
-            if (!usable) break;
-            s->dep_canon[s->dep_count] = canon;
-            s->dep_record[s->dep_count++] = found->u.fn;
-        }
-        s->flag_ref = row.flag && s->dep_count > 1 ? refinement_index(s->dep_record[1], row.flag) : -1;
+        bool usable = add_deps(s, rec, row.calls, true) && add_deps(s, rec, row.also, false);
         // A body that does not call what the shortcut would call keeps running itself.
-        if (usable && (!row.flag || s->flag_ref >= 0)) rec->shortcut = s;
+        if (usable) rec->shortcut = s;
     }
 }

@@ -84,6 +84,9 @@ void n_last(Cell *out, Cell *args, int count);
 template <int K> void n_ordinal(Cell *out, Cell *args, int count);
 
 // Modification (series_modify.cpp).
+// What insert does at a target that is no port: the value (a block's values
+// unless only) put times times at the target's position.
+Cell insert_into(const Cell &target, const Cell &value, bool only, int64_t times);
 void n_insert(Cell *out, Cell *args, int count);
 void n_change(Cell *out, Cell *args, int count);
 void n_remove(Cell *out, Cell *args, int count);

@@ -147,28 +147,29 @@ static int64_t part_or(Cell *args, int count, const Cell &series, int64_t fallba
 // ---- insert and change ---------------------------------------------------------------
 
 // Blocks and text answer the position after what went in; a binary answers
-// its own position, with the new bytes following it.  /part has no effect.
-void n_insert(Cell *out, Cell *args, int count) {
-    Cell target = arg(args, count, 0), value = arg(args, count, 1);
-    int64_t times = dup_times(args, count);
-    *out = target;
+// its own position, with the new bytes following it.  Anything else (an
+// image, a port) is answered as it is.
+Cell insert_into(const Cell &target, const Cell &value, bool only, int64_t times) {
     switch (shape_of(target)) {
     case Shape::Block:
-        if (times == 0) return;
-        *out = with_pos(target, place_cells(target.u.ser.s, clamp_pos(target),
-                                            cells_to_insert(value, refinement_set(args, count, "only")), times, true));
-        return;
+        if (times == 0) return target;
+        return with_pos(target, place_cells(target.u.ser.s, clamp_pos(target), cells_to_insert(value, only), times, true));
     case Shape::Text:
-        if (times == 0) return;
-        *out = with_pos(target, place_bytes(target.u.ser.s, clamp_pos(target), text_to_insert(value, target.u.ser.s), times));
-        return;
+        if (times == 0) return target;
+        return with_pos(target, place_bytes(target.u.ser.s, clamp_pos(target), text_to_insert(value, target.u.ser.s), times));
     case Shape::Binary:
         place_bytes(target.u.ser.s, clamp_pos(target), bytes_to_insert(value), times);
-        return;
+        return target;
     default:
-        if (is_port_object(target)) *out = port_insert(target, value);
-        return;
+        return target;
     }
+}
+
+// /part has no effect.
+void n_insert(Cell *out, Cell *args, int count) {
+    Cell target = arg(args, count, 0), value = arg(args, count, 1);
+    if (shape_of(target) == Shape::Other && is_port_object(target)) *out = port_insert(target, value);
+    else *out = insert_into(target, value, refinement_set(args, count, "only"), dup_times(args, count));
 }
 
 // Each of the `times` rounds replaces up to `replaced` elements with the run.
