@@ -565,7 +565,7 @@ static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t po
             return pos;
         }
         if (vm.profile) [[unlikely]] call_function(out, rec, args, argc);
-        else run_function(out, rec, args, argc);
+        else if (!rec->shortcut || !run_shortcut(out, rec, args, argc)) run_function(out, rec, args, argc);
         return pos;
     } else if (rec->special) {
         switch (rec->special) {
