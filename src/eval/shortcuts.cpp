@@ -1,7 +1,7 @@
 // Native shortcuts for base functions of the boot text.
 //
 // A few base functions sit on the hottest paths of ordinary scripts
-// (`append` above all).  They stay functions written in Rovaz:
+// (`append` and `rejoin` above all).  They stay functions written in Rovaz:
 // their values, specs and bodies are what scripts see.  Their records carry
 // a shortcut that does the work of the natives their body would call, in
 // the same order with the same arguments, without evaluating the body.  The
@@ -83,12 +83,108 @@ static Cell call_native1(FuncRecord *native, const Cell &a0) {
     return out;
 }
 
+// Calls a base function taking a series, a value and /only (append, repend).
+static void call_series_function(Cell *out, FuncRecord *fn, const Cell &series, const Cell &value, bool only) {
+    Cell args[3] = {series, value, only ? make_logic(true) : cell_clear()};
+    call_function(out, fn, args, 3);
+}
+
+// `do-isolated reduce ['reduce block] none` as the body runs it: the block
+// reduced with do-isolated's context current (so unbound words meet only
+// the global context), an error passing through noting do-isolated's frame.
+static Cell reduce_isolated(FuncRecord *rec, const Cell &block) {
+    FuncRecord *iso = rec->shortcut->isolated;
+    CurrentContextGuard guard(iso->context);
+    try {
+        return reduce_block(block);
+    } catch (ErrorSignal &) {
+        note_error_frame(iso, iso->body.u.ser.s, 0);
+        throw;
+    }
+}
+
+// A break or return inside the caller's block ended the body early: the
+// function answers `partial` (what its interrupted expression gave), and a
+// return ends here unless the function passes returns on.
+static bool ended_early(Cell *out, const FuncRecord *rec, const Cell &partial) {
+    *out = partial;
+    if (vm.unwind == UNWIND_RETURN && !rec->passes_return) {
+        vm.unwind = UNWIND_NONE;
+        *out = vm.return_slot;
+        vm.return_slot = cell_clear();
+    }
+    return true;
+}
+
 // append: head either only [insert/only tail series :value] [insert tail series :value]
 // Ports and values that are no series go to the body.
 static bool append_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
     if (count < 3 || !is_series(args[0]) || args[0].type == T_BITSET) return false;
     Cell at_tail = call_native1(dep(rec, 2), args[0]);
     *out = call_native1(dep(rec, 0), insert_into(at_tail, args[1], is_true(args[2]), 1));
+    return true;
+}
+
+// repend: if block? :value [value: do-isolated reduce ['reduce value] none]
+//         either only [append/only series :value] [append series :value]
+static bool repend_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
+    if (count < 3) return false;
+    Cell value = args[1];
+    if (value.type == T_BLOCK) {
+        value = reduce_isolated(rec, value);
+        if (unwinding()) return ended_early(out, rec, value);
+    }
+    call_series_function(out, dep(rec, 0), args[0], value, is_true(args[2]));
+    return true;
+}
+
+// join: value: either series? :value [copy value] [form :value]
+//       repend value :rest
+static bool join_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
+    if (count < 2) return false;
+    bool series = is_true(call_native1(dep(rec, 1), args[0]));
+    Cell first = call_native1(dep(rec, series ? 2 : 3), args[0]);
+    call_series_function(out, dep(rec, 0), first, args[1], false);
+    return true;
+}
+
+// rejoin: block: do-isolated reduce ['reduce block] none
+//         if empty? block [return block]
+//         append either series? first block [copy first block] [form first block] next block
+static bool rejoin_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
+    if (count < 1 || args[0].type != T_BLOCK) return false;
+    Cell block = reduce_isolated(rec, args[0]);
+    if (unwinding()) return ended_early(out, rec, block);
+    // The reduced block is new and at its head: empty? needs no native.
+    if (block.u.ser.s->length == 0) {
+        *out = block;
+        return true;
+    }
+    Cell head = call_native1(dep(rec, 4), block);
+    bool series = is_true(call_native1(dep(rec, 1), head));
+    Cell first = call_native1(dep(rec, series ? 2 : 3), head);
+    call_series_function(out, dep(rec, 0), first, call_native1(dep(rec, 5), block), false);
+    return true;
+}
+
+// ajoin: head insert copy "" do-isolated reduce ['reduce block] none
+static bool ajoin_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
+    if (count < 1 || args[0].type != T_BLOCK) return false;
+    Cell block = reduce_isolated(rec, args[0]);
+    if (unwinding()) return ended_early(out, rec, cell_clear());
+    *out = call_native1(dep(rec, 0), insert_into(make_string(""), block, false, 1));
+    return true;
+}
+
+// reform: form either block? :value [do-isolated reduce ['reduce value] none] [:value]
+static bool reform_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
+    if (count < 1) return false;
+    Cell value = args[0];
+    if (value.type == T_BLOCK) {
+        value = reduce_isolated(rec, value);
+        if (unwinding()) return ended_early(out, rec, cell_clear());
+    }
+    *out = call_native1(dep(rec, 0), value);
     return true;
 }
 
@@ -104,6 +200,11 @@ struct ShortcutRow {
 
 static const ShortcutRow shortcut_rows[] = {
     {"append", append_shortcut, "head insert tail", "either"},
+    {"repend", repend_shortcut, "append", "do-isolated reduce if block? either"},
+    {"join", join_shortcut, "repend series? copy form", "either"},
+    {"rejoin", rejoin_shortcut, "append series? copy form first next", "do-isolated reduce if empty? return either"},
+    {"ajoin", ajoin_shortcut, "head insert", "copy do-isolated reduce"},
+    {"reform", reform_shortcut, "form", "either block? do-isolated reduce"},
 };
 
 // Adds the word name, as seen from the body of `from`, to the shortcut's
