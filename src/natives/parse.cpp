@@ -18,6 +18,7 @@
 #include "eval/natives.h"
 #include "natives/loop_cap.h"
 #include "natives/arith.h"
+#include "natives/search_common.h"
 #include "core/context.h"
 #include "core/series.h"
 #include <cstring>
@@ -104,17 +105,12 @@ Parser make_parser(const Cell &input, bool all, bool exact, int64_t *effects) {
 
 inline bool is_block_rule(const Cell &c) { return c.type == T_BLOCK && c.u.ser.s && c.u.ser.s->kind == SK_VALUE; }
 inline bool is_text_literal(const Cell &c) { return c.type == T_STRING && c.u.ser.s && c.u.ser.s->kind != SK_VALUE; }
-inline uint8_t fold(uint8_t c) { return (c >= 'A' && c <= 'Z') ? (uint8_t)(c + 32) : c; }
+inline bool is_bitset_rule(const Cell &c) { return c.type == T_BITSET && c.u.ser.s && c.u.ser.s->kind != SK_VALUE; }
 
 void skip_white(const Parser &ps, int64_t &p) {
     const uint8_t *b = ps.in->bytes;
     int64_t n = ps.in->length;
     while (p < n && (b[p] == ' ' || b[p] == '\t' || b[p] == '\n' || b[p] == '\r')) p++;
-}
-
-bool bitset_has(const Cell &bits, uint8_t c) {
-    const Series *s = bits.u.ser.s;
-    return s && s->kind != SK_VALUE && c / 8 < s->length && ((s->bytes[c / 8] >> (c % 8)) & 1);
 }
 
 // The slot a non-keyword word names in a rule: its bound context, else the
@@ -146,19 +142,15 @@ int64_t text_match_length(const Parser &ps, const Cell &lit, int64_t p) {
     case T_CHAR: {
         if (p >= n) return -1;
         uint8_t c = (uint8_t)lit.u.i;
-        return (b[p] == c || (!ps.exact && fold(b[p]) == fold(c))) ? 1 : -1;
+        return (b[p] == c || (!ps.exact && fold_byte(b[p]) == fold_byte(c))) ? 1 : -1;
     }
     case T_BITSET:
-        return p < n && bitset_has(lit, b[p]) ? 1 : -1;
+        return p < n && is_bitset_rule(lit) && bitset_has(lit, b[p]) ? 1 : -1;
     case T_STRING: {
         if (!is_text_literal(lit)) return -1;
         int64_t k = cell_len(lit);
         if (k > n - p) return -1;
-        const uint8_t *s = lit.u.ser.s->bytes + cell_index(lit);
-        if (ps.exact) return std::memcmp(b + p, s, (size_t)k) == 0 ? k : -1;
-        for (int64_t i = 0; i < k; i++)
-            if (fold(b[p + i]) != fold(s[i])) return -1;
-        return k;
+        return bytes_equal(b + p, cell_bytes(lit), k, ps.exact) ? k : -1;
     }
     default:
         return -1;
@@ -251,12 +243,12 @@ void eval_paren(const Parser &ps, const Cell &paren) {
 // `some`, `any`, `opt` over a char, bitset or string in text input: the
 // same attempts as below without going through match_rule for each one.
 int64_t repeat_text_literal(const Parser &ps, const Cell &lit, int64_t &p, bool once) {
-    if (!ps.skip_ws && lit.type == T_BITSET && lit.u.ser.s && lit.u.ser.s->kind != SK_VALUE) {
+    if (!ps.skip_ws && is_bitset_rule(lit)) {
         // One byte per attempt: scan while the bytes are in the set.
-        const uint8_t *b = ps.in->bytes, *bits = lit.u.ser.s->bytes;
-        int64_t n = ps.in->length, q = p, nbits = lit.u.ser.s->length * 8;
+        const uint8_t *b = ps.in->bytes;
+        int64_t n = ps.in->length, q = p;
         if (once && n > p + 1) n = p + 1;
-        while (q < n && b[q] < nbits && ((bits[b[q] / 8] >> (b[q] % 8)) & 1)) q++;
+        while (q < n && bitset_has(lit, b[q])) q++;
         int64_t count = q - p;
         p = q;
         return count;

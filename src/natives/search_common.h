@@ -1,8 +1,8 @@
-// Helpers shared by the search, sort and set natives (natives/search.cpp,
-// natives/sort.cpp, natives/sets.cpp): folded byte comparison, a text cell's
-// bytes, /part and count arguments, and 256-bit bitsets.  Internal to each
-// file that includes them, so they never clash with like-named helpers of
-// other natives.
+// Helpers shared by the search, sort, set and parse natives
+// (natives/search.cpp, natives/sort.cpp, natives/sets.cpp,
+// natives/parse.cpp): folded byte comparison, a text cell's bytes, /part and
+// count arguments, and 256-bit bitsets.  Internal to each file that includes
+// them, so they never clash with like-named helpers of other natives.
 #pragma once
 #include "eval/natives.h"
 #include "natives/arith.h"
