@@ -186,18 +186,17 @@ bool match_datatype(const Parser &ps, int64_t code, int64_t &p) {
 }
 
 // The char, bitset or string a rule cell stands for (written directly or
-// held by a non-keyword word), for the fast paths of to, thru, some, any and opt.
-bool plain_text_literal(const Cell &c, Cell &lit) {
-    Cell v = c;
+// held by a non-keyword word), for the fast paths of to, thru, some, any and
+// opt; null for any other rule.  It points into the rule block or a word's
+// slot, so it serves only while no paren runs.
+const Cell *plain_text_literal(const Cell &c) {
+    const Cell *v = &c;
     if (c.type == T_WORD) {
-        if (keyword_of(c) != Kw::Other) return false;
-        const Cell *slot = word_slot(c);
-        if (!slot) return false;
-        v = *slot;
+        if (keyword_of(c) != Kw::Other) return nullptr;
+        v = word_slot(c);
+        if (!v) return nullptr;
     }
-    if (v.type != T_CHAR && v.type != T_BITSET && !is_text_literal(v)) return false;
-    lit = v;
-    return true;
+    return v->type == T_CHAR || v->type == T_BITSET || is_text_literal(*v) ? v : nullptr;
 }
 
 // ---- rules --------------------------------------------------------------------------
@@ -271,9 +270,9 @@ int64_t repeat_text_literal(const Parser &ps, const Cell &lit, int64_t &p, bool 
 bool match_loop(const Parser &ps, Series *rules, int64_t &r, int64_t &p, Kw kind) {
     int64_t r0 = r, r_after = r;
     int64_t count = 0;
-    Cell next, lit;
-    if (ps.text && rule_at(rules, r, next) && plain_text_literal(next, lit)) {
-        count = repeat_text_literal(ps, lit, p, kind == Kw::Opt);
+    const Cell *lit;
+    if (ps.text && r < rules->length && (lit = plain_text_literal(rules->cells[r]))) {
+        count = repeat_text_literal(ps, *lit, p, kind == Kw::Opt);
         r++;
         return kind != Kw::Some || count > 0;
     }
@@ -315,16 +314,16 @@ bool match_repeat(const Parser &ps, Series *rules, int64_t &r, int64_t &p, int64
 
 // `to` and `thru`: the first position from p on where the following rule matches.
 bool match_to(const Parser &ps, Series *rules, int64_t &r, int64_t &p, bool thru) {
-    Cell next, lit;
-    if (!rule_at(rules, r, next)) return false;
-    if (keyword_of(next) == Kw::End) {
+    if (r >= rules->length) return false;
+    const Cell *lit;
+    if (keyword_of(rules->cells[r]) == Kw::End) {
         p = ps.in->length > p ? ps.in->length : p;
         r++;
         return true;
     }
-    if (ps.text && plain_text_literal(next, lit)) {
+    if (ps.text && (lit = plain_text_literal(rules->cells[r]))) {
         for (int64_t q = p; q <= ps.in->length; q++) {
-            int64_t k = text_match_length(ps, lit, q);
+            int64_t k = text_match_length(ps, *lit, q);
             if (k >= 0) {
                 p = thru ? q + k : q;
                 r++;
@@ -403,13 +402,12 @@ bool match_block_rule(const Parser &ps, const Cell &blk, int64_t &p) {
 // a datatype a datatype match, a char, string, bitset or word a literal;
 // any other value (or none at all) leaves the word itself as the literal.
 bool match_word_value(const Parser &ps, const Cell &w, int64_t &p) {
-    const Cell *slot = word_slot(w);
-    if (!slot) return match_literal(ps, w, p);
-    Cell v = *slot;
-    switch (v.type) {
-    case T_BLOCK: return is_block_rule(v) ? match_block_rule(ps, v, p) : false;
-    case T_DATATYPE: return match_datatype(ps, v.u.dt, p);
-    case T_CHAR: case T_STRING: case T_BITSET: case T_WORD: case T_LIT_WORD: return match_literal(ps, v, p);
+    const Cell *v = word_slot(w);
+    if (!v) return match_literal(ps, w, p);
+    switch (v->type) {
+    case T_BLOCK: return is_block_rule(*v) ? match_alternatives(ps, v->u.ser.s, cell_index(*v), p) : false;
+    case T_DATATYPE: return match_datatype(ps, v->u.dt, p);
+    case T_CHAR: case T_STRING: case T_BITSET: case T_WORD: case T_LIT_WORD: return match_literal(ps, *v, p);
     default: return match_literal(ps, w, p);
     }
 }
@@ -449,11 +447,28 @@ bool match_rule_cell(const Parser &ps, Series *rules, int64_t &r, int64_t &p, co
     }
 }
 
-// One rule at r.  On failure both positions are as they were.
+// One rule at r.  On failure both positions are as they were.  Literals and
+// words that are no keywords, the most frequent rules, are matched here
+// from the rule block itself (the cell is read before a nested rule can
+// change the block); neither moves p when it fails.
 bool match_rule(const Parser &ps, Series *rules, int64_t &r, int64_t &p) {
     check_stack();
-    Cell c;
-    if (!rule_at(rules, r, c)) return false;
+    if (r >= rules->length) return false;
+    const Cell &rule = rules->cells[r];
+    switch (rule.type) {
+    case T_CHAR: case T_STRING: case T_BITSET:
+        if (!match_literal(ps, rule, p)) return false;
+        r++;
+        return true;
+    case T_WORD:
+        if (keyword_of(rule) != Kw::Other) break;
+        if (!match_word_value(ps, rule, p)) return false;
+        r++;
+        return true;
+    default:
+        break;
+    }
+    const Cell c = rule;
     int64_t r0 = r, p0 = p;
     if (match_rule_cell(ps, rules, r, p, c)) return true;
     r = r0;
@@ -472,8 +487,7 @@ bool match_alternatives(const Parser &ps, Series *rules, int64_t start, int64_t 
     for (;;) {
         int64_t r = alt;
         bool ok = true;
-        Cell c;
-        while (rule_at(rules, r, c) && !is_bar(c)) {
+        while (r < rules->length && !is_bar(rules->cells[r])) {
             if (ps.skip_ws) skip_white(ps, p);
             if (!match_rule(ps, rules, r, p)) {
                 ok = false;
@@ -483,7 +497,7 @@ bool match_alternatives(const Parser &ps, Series *rules, int64_t start, int64_t 
         if (ok) return true;
         p = entry;
         r = alt;
-        while (rule_at(rules, r, c) && !is_bar(c)) r++;
+        while (r < rules->length && !is_bar(rules->cells[r])) r++;
         if (r >= rules->length) return false;
         alt = r + 1;
     }
