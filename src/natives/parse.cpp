@@ -35,33 +35,33 @@ enum class Kw : uint8_t { Other, Bar, End, None, Skip, Some, Any, Opt, To, Thru,
 // Keyword of each spelling between the lowest and the highest keyword
 // spelling; most words fall outside that range and need no lookup at all.
 struct KeywordTable {
-    Sym lo = 0, hi = -1;
-    std::vector<Kw> kinds;  // indexed by spelling - lo
+    Sym lo = 0;
+    uint32_t span = 0;     // hi - lo
+    const Kw *kinds = nullptr;  // indexed by spelling - lo
 };
 
-KeywordTable build_keyword_table() {
+// Built by the first parse; spellings never change once interned.
+KeywordTable keywords;
+
+void build_keyword_table() {
     static const char *const names[] = {"|",  "end",  "none", "skip", "some", "any", "opt",
                                         "to", "thru", "copy", "set",  "not",  "and", "into"};
     Sym syms[14];
     for (int i = 0; i < 14; i++) syms[i] = intern(names[i]);
-    KeywordTable t;
-    t.lo = t.hi = syms[0];
+    Sym lo = syms[0], hi = syms[0];
     for (Sym s : syms) {
-        if (s < t.lo) t.lo = s;
-        if (s > t.hi) t.hi = s;
+        if (s < lo) lo = s;
+        if (s > hi) hi = s;
     }
-    t.kinds.assign((size_t)(t.hi - t.lo + 1), Kw::Other);
-    for (int i = 0; i < 14; i++) t.kinds[(size_t)(syms[i] - t.lo)] = (Kw)(i + 1);
-    return t;
+    static std::vector<Kw> kinds((size_t)(hi - lo + 1), Kw::Other);
+    for (int i = 0; i < 14; i++) kinds[(size_t)(syms[i] - lo)] = (Kw)(i + 1);
+    keywords = {lo, (uint32_t)(hi - lo), kinds.data()};
 }
-
-// Built by the first parse; spellings never change once interned.
-const KeywordTable *keywords = nullptr;
 
 inline Kw keyword_of(const Cell &c) {
     if (c.type != T_WORD) return Kw::Other;
-    Sym s = c.u.word.sym;
-    return s < keywords->lo || s > keywords->hi ? Kw::Other : keywords->kinds[(size_t)(s - keywords->lo)];
+    uint32_t i = (uint32_t)(c.u.word.sym - keywords.lo);
+    return i > keywords.span ? Kw::Other : keywords.kinds[i];
 }
 
 // ---- the parser's view of its input ----------------------------------------------
@@ -447,26 +447,33 @@ bool match_rule_cell(const Parser &ps, Series *rules, int64_t &r, int64_t &p, co
     }
 }
 
-// One rule at r.  On failure both positions are as they were.  Literals and
-// words that are no keywords, the most frequent rules, are matched here
-// from the rule block itself (the cell is read before a nested rule can
-// change the block); neither moves p when it fails.
+// Literals and words that are no keywords, the most frequent rules, take
+// one cell and never move p when they fail: they are matched straight from
+// the rule block (the cell is read before a nested rule can change the
+// block).  `kw` is the rule's keyword; every other rule is Complex.
+enum class Outcome : uint8_t { Matched, Failed, Complex };
+
+inline Outcome match_simple_rule(const Parser &ps, const Cell &rule, Kw kw, int64_t &p) {
+    switch (rule.type) {
+    case T_CHAR: case T_STRING: case T_BITSET:
+        return match_literal(ps, rule, p) ? Outcome::Matched : Outcome::Failed;
+    case T_WORD:
+        if (kw != Kw::Other) return Outcome::Complex;
+        return match_word_value(ps, rule, p) ? Outcome::Matched : Outcome::Failed;
+    default:
+        return Outcome::Complex;
+    }
+}
+
+// One rule at r.  On failure both positions are as they were.
 bool match_rule(const Parser &ps, Series *rules, int64_t &r, int64_t &p) {
     check_stack();
     if (r >= rules->length) return false;
     const Cell &rule = rules->cells[r];
-    switch (rule.type) {
-    case T_CHAR: case T_STRING: case T_BITSET:
-        if (!match_literal(ps, rule, p)) return false;
-        r++;
-        return true;
-    case T_WORD:
-        if (keyword_of(rule) != Kw::Other) break;
-        if (!match_word_value(ps, rule, p)) return false;
-        r++;
-        return true;
-    default:
-        break;
+    switch (match_simple_rule(ps, rule, keyword_of(rule), p)) {
+    case Outcome::Matched: r++; return true;
+    case Outcome::Failed: return false;
+    case Outcome::Complex: break;
     }
     const Cell c = rule;
     int64_t r0 = r, p0 = p;
@@ -478,6 +485,23 @@ bool match_rule(const Parser &ps, Series *rules, int64_t &r, int64_t &p) {
 
 inline bool is_bar(const Cell &c) { return keyword_of(c) == Kw::Bar; }
 
+// The rules of one alternative from r on, up to its `|` or the block's end.
+bool match_sequence(const Parser &ps, Series *rules, int64_t r, int64_t &p) {
+    while (r < rules->length) {
+        const Cell &rule = rules->cells[r];
+        Kw kw = keyword_of(rule);
+        if (kw == Kw::Bar) return true;
+        if (ps.skip_ws) skip_white(ps, p);
+        switch (match_simple_rule(ps, rule, kw, p)) {
+        case Outcome::Matched: r++; continue;
+        case Outcome::Failed: return false;
+        case Outcome::Complex: break;
+        }
+        if (!match_rule(ps, rules, r, p)) return false;
+    }
+    return true;
+}
+
 // A rule block: each alternative's rules in turn (white space skipped before
 // each in string mode); the first alternative that runs to its `|` or to the
 // end of the block wins.  A failing alternative restores the entry position.
@@ -485,18 +509,9 @@ bool match_alternatives(const Parser &ps, Series *rules, int64_t start, int64_t 
     check_stack();
     int64_t entry = p, alt = start;
     for (;;) {
-        int64_t r = alt;
-        bool ok = true;
-        while (r < rules->length && !is_bar(rules->cells[r])) {
-            if (ps.skip_ws) skip_white(ps, p);
-            if (!match_rule(ps, rules, r, p)) {
-                ok = false;
-                break;
-            }
-        }
-        if (ok) return true;
+        if (match_sequence(ps, rules, alt, p)) return true;
         p = entry;
-        r = alt;
+        int64_t r = alt;
         while (r < rules->length && !is_bar(rules->cells[r])) r++;
         if (r >= rules->length) return false;
         alt = r + 1;
@@ -540,8 +555,7 @@ bool is_delimiter(const Cell &rules) {
 // ---- the native -------------------------------------------------------------------------
 
 static void n_parse(Cell *out, Cell *args, int count) {
-    static const KeywordTable table = build_keyword_table();
-    keywords = &table;
+    if (!keywords.kinds) build_keyword_table();
     Cell input = arg(args, count, 0), rules = arg(args, count, 1);
     bool all = refinement_set(args, count, "all"), exact = refinement_set(args, count, "case");
     *out = make_logic(false);
