@@ -412,8 +412,8 @@ bool match_word_value(const Parser &ps, const Cell &w, int64_t &p) {
     }
 }
 
-bool match_word(const Parser &ps, Series *rules, int64_t &r, int64_t &p, const Cell &w) {
-    Kw kw = keyword_of(w);
+// A keyword at r and the rules it governs.
+bool match_keyword(const Parser &ps, Series *rules, int64_t &r, int64_t &p, Kw kw) {
     if (kw == Kw::Bar) return false;  // a `|` where a rule should be
     r++;
     switch (kw) {
@@ -431,37 +431,37 @@ bool match_word(const Parser &ps, Series *rules, int64_t &r, int64_t &p, const C
     case Kw::Not: return match_lookahead(ps, rules, r, p, true);
     case Kw::And: return match_lookahead(ps, rules, r, p, false);
     case Kw::Into: return match_into(ps, rules, r, p);
-    default: return match_word_value(ps, w, p);
+    case Kw::Other: case Kw::Bar: break;
     }
+    return false;
 }
 
-bool match_rule_cell(const Parser &ps, Series *rules, int64_t &r, int64_t &p, const Cell &c) {
-    switch (c.type) {
-    case T_WORD: return match_word(ps, rules, r, p, c);
-    case T_INTEGER: r++; return match_repeat(ps, rules, r, p, c.u.i);
-    case T_BLOCK: r++; return is_block_rule(c) ? match_block_rule(ps, c, p) : false;
-    case T_PAREN: r++; eval_paren(ps, c); return true;
-    case T_SET_WORD: r++; set_target(ps, c, make_series(ps.input.type, ps.in, p)); return true;
-    case T_DATATYPE: r++; return match_datatype(ps, c.u.dt, p);
-    default: r++; return match_literal(ps, c, p);  // get-words and lit-words match as words
-    }
-}
+// Every rule but a count or a keyword is one cell that never moves p when
+// it fails; it is matched straight from the rule block (what a nested rule
+// needs is read before that rule can change the block).  `kw` is the
+// rule's keyword; counts and keywords are Prefixed: they govern the rules
+// after them.
+enum class Outcome : uint8_t { Matched, Failed, Prefixed };
 
-// Literals and words that are no keywords, the most frequent rules, take
-// one cell and never move p when they fail: they are matched straight from
-// the rule block (the cell is read before a nested rule can change the
-// block).  `kw` is the rule's keyword; every other rule is Complex.
-enum class Outcome : uint8_t { Matched, Failed, Complex };
+inline Outcome outcome(bool matched) { return matched ? Outcome::Matched : Outcome::Failed; }
 
-inline Outcome match_simple_rule(const Parser &ps, const Cell &rule, Kw kw, int64_t &p) {
+// Blocks, parens, set-words, datatypes and the literals of other types.
+[[gnu::noinline]] Outcome match_other_single_rule(const Parser &ps, const Cell &rule, int64_t &p) {
     switch (rule.type) {
-    case T_CHAR: case T_STRING: case T_BITSET:
-        return match_literal(ps, rule, p) ? Outcome::Matched : Outcome::Failed;
-    case T_WORD:
-        if (kw != Kw::Other) return Outcome::Complex;
-        return match_word_value(ps, rule, p) ? Outcome::Matched : Outcome::Failed;
-    default:
-        return Outcome::Complex;
+    case T_BLOCK: return outcome(is_block_rule(rule) && match_block_rule(ps, rule, p));
+    case T_PAREN: eval_paren(ps, rule); return Outcome::Matched;
+    case T_SET_WORD: set_target(ps, rule, make_series(ps.input.type, ps.in, p)); return Outcome::Matched;
+    case T_DATATYPE: return outcome(match_datatype(ps, rule.u.dt, p));
+    default: return outcome(match_literal(ps, rule, p));  // get-words and lit-words match as words
+    }
+}
+
+inline Outcome match_single_rule(const Parser &ps, const Cell &rule, Kw kw, int64_t &p) {
+    switch (rule.type) {
+    case T_CHAR: case T_STRING: case T_BITSET: return outcome(match_literal(ps, rule, p));
+    case T_WORD: return kw == Kw::Other ? outcome(match_word_value(ps, rule, p)) : Outcome::Prefixed;
+    case T_INTEGER: return Outcome::Prefixed;
+    default: return match_other_single_rule(ps, rule, p);
     }
 }
 
@@ -470,14 +470,22 @@ bool match_rule(const Parser &ps, Series *rules, int64_t &r, int64_t &p) {
     check_stack();
     if (r >= rules->length) return false;
     const Cell &rule = rules->cells[r];
-    switch (match_simple_rule(ps, rule, keyword_of(rule), p)) {
+    Kw kw = keyword_of(rule);
+    switch (match_single_rule(ps, rule, kw, p)) {
     case Outcome::Matched: r++; return true;
     case Outcome::Failed: return false;
-    case Outcome::Complex: break;
+    case Outcome::Prefixed: break;
     }
-    const Cell c = rule;
     int64_t r0 = r, p0 = p;
-    if (match_rule_cell(ps, rules, r, p, c)) return true;
+    bool matched;
+    if (rule.type == T_INTEGER) {
+        int64_t n = rule.u.i;
+        r++;
+        matched = match_repeat(ps, rules, r, p, n);
+    } else {
+        matched = match_keyword(ps, rules, r, p, kw);
+    }
+    if (matched) return true;
     r = r0;
     p = p0;
     return false;
@@ -492,10 +500,10 @@ bool match_sequence(const Parser &ps, Series *rules, int64_t r, int64_t &p) {
         Kw kw = keyword_of(rule);
         if (kw == Kw::Bar) return true;
         if (ps.skip_ws) skip_white(ps, p);
-        switch (match_simple_rule(ps, rule, kw, p)) {
+        switch (match_single_rule(ps, rule, kw, p)) {
         case Outcome::Matched: r++; continue;
         case Outcome::Failed: return false;
-        case Outcome::Complex: break;
+        case Outcome::Prefixed: break;
         }
         if (!match_rule(ps, rules, r, p)) return false;
     }
