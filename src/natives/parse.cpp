@@ -115,7 +115,7 @@ void skip_white(const Parser &ps, int64_t &p) {
 
 // The slot a non-keyword word names in a rule: its bound context, else the
 // global context, then their parents.
-const Cell *word_slot(const Cell &w) {
+inline const Cell *word_slot(const Cell &w) {
     return lookup_word(w.u.word.binding ? w.u.word.binding : vm.global, w.u.word.canon);
 }
 
@@ -135,7 +135,7 @@ void set_target(const Parser &ps, const Cell &w, const Cell &v) {
 
 // Length of the match of a char, bitset or string literal at text position
 // p, or -1.  An empty string matches everywhere, the end included.
-int64_t text_match_length(const Parser &ps, const Cell &lit, int64_t p) {
+inline int64_t text_match_length(const Parser &ps, const Cell &lit, int64_t p) {
     const uint8_t *b = ps.in->bytes;
     int64_t n = ps.in->length;
     switch (lit.type) {
@@ -164,7 +164,7 @@ bool block_element_matches(const Parser &ps, const Cell &e, const Cell &lit) {
     return find_equal(e, lit, ps.exact);
 }
 
-bool match_literal(const Parser &ps, const Cell &lit, int64_t &p) {
+inline bool match_literal(const Parser &ps, const Cell &lit, int64_t &p) {
     if (ps.text) {
         int64_t k = text_match_length(ps, lit, p);
         if (k < 0) return false;
@@ -189,7 +189,7 @@ bool match_datatype(const Parser &ps, int64_t code, int64_t &p) {
 // held by a non-keyword word), for the fast paths of to, thru, some, any and
 // opt; null for any other rule.  It points into the rule block or a word's
 // slot, so it serves only while no paren runs.
-const Cell *plain_text_literal(const Cell &c) {
+inline const Cell *plain_text_literal(const Cell &c) {
     const Cell *v = &c;
     if (c.type == T_WORD) {
         if (keyword_of(c) != Kw::Other) return nullptr;
@@ -280,7 +280,14 @@ bool match_loop(const Parser &ps, Series *rules, int64_t &r, int64_t &p, Kw kind
     while (cap.allow()) {
         int64_t q = p, rr = r0;
         if (ps.skip_ws) skip_white(ps, q);
-        if (!match_rule(ps, rules, rr, q)) break;
+        bool matched;
+        if (rr < rules->length && is_block_rule(rules->cells[rr])) {  // the usual case, entered at once
+            const Cell &blk = rules->cells[rr++];
+            matched = match_alternatives(ps, blk.u.ser.s, cell_index(blk), q);
+        } else {
+            matched = match_rule(ps, rules, rr, q);
+        }
+        if (!matched) break;
         count++;
         r_after = rr;
         bool moved = q != p;
