@@ -1,17 +1,22 @@
 // The parse dialect: parse input rules /all /case.
 //
 // A recursive backtracking matcher over the rule block, with no compilation
-// step.  match_alternatives runs the `|`-separated alternatives of a block,
-// match_rule runs the one rule at a rule position (moving the rule position
-// past the cells it used), and the literal and datatype matchers test the
-// element at the parse position.  Every construct that fails puts back the
-// parse and rule positions it moved, so a caller may always retry from where
-// it was.
+// step: the rules are read as they stand at each step, so a paren that
+// changes a rule block or a word the rules name takes effect at once.
+// match_alternatives runs the `|`-separated alternatives of a block,
+// match_sequence the rules of one alternative, match_rule the one rule at a
+// rule position (moving the rule position past the cells it used), and the
+// literal and datatype matchers test the element at the parse position.
+// Rules of one cell (literals, words, blocks, parens...) are matched in the
+// loops themselves; counts and keywords go through match_rule.  Every
+// construct that fails puts back the parse and rule positions it moved, so a
+// caller may always retry from where it was.
 //
 // Parse positions are absolute indexes into the input series and are checked
 // against its current length at every step, so a paren that shrinks or grows
-// the input never makes the matcher read outside it.  Rule cells are copied
-// out of the rule block before use for the same reason.
+// the input never makes the matcher read outside it.  For the same reason a
+// rule cell is read in place only until something can run; what a nested
+// rule or a paren needs afterwards is copied out first.
 //
 // Split mode (parse/all with a char or string rule) is at the end: it cuts
 // the input at every occurrence of the delimiter, with memchr doing the scan.
