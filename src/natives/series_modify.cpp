@@ -30,6 +30,21 @@ struct ByteRun {
     const uint8_t *data() const { return bytes ? bytes : local; }
 };
 
+// Appends what cells_to_insert would give straight onto the tail of s, when
+// the value's cells are not s's own; false, with s untouched, otherwise.
+static bool cells_onto_tail(Series *s, const Cell &v, bool only) {
+    if (v.type != T_BLOCK || shape_of(v) != Shape::Block || only) {
+        series_append_value(s, v, false);
+        return true;
+    }
+    const Series *b = v.u.ser.s;
+    if (b == s) return false;
+    int64_t from = pos_of(v);
+    if (from < b->length) series_reserve(s, s->length + (b->length - from));
+    for (int64_t i = from; i < b->length; i++) series_append_value(s, b->cells[i], b->newlines[i]);
+    return true;
+}
+
 // The cells of a block from its position on, with their newline flags.
 static CellRun cells_of_block(const Cell &b) {
     int64_t from = pos_of(b), n = std::max<int64_t>(full_length(b) - from, 0);
@@ -54,11 +69,10 @@ static ByteRun bytes_of_series(const Series *s, int64_t from) {
     return {p, n};
 }
 
-// The formed text of v, for a target series.  A string of another series
-// is used in place (its bytes cannot move while the target opens up); chars
-// and integers are formed inside the run; the rest by the molder.
-static ByteRun formed(const Cell &v, const Series *target) {
-    ByteRun run{nullptr, 0, {}};
+// The formed text of a string of another series than target (used in
+// place: its bytes cannot move while the target opens up), a char or an
+// integer (formed inside the run), without the molder; false for the rest.
+static bool formed_quickly(const Cell &v, const Series *target, ByteRun &run) {
     if (v.type == T_STRING && v.u.ser.s != target && shape_of(v) == Shape::Text) {
         run.bytes = v.u.ser.s->bytes + cell_index(v);
         run.n = cell_len(v);
@@ -68,12 +82,25 @@ static ByteRun formed(const Cell &v, const Series *target) {
     } else if (v.type == T_INTEGER) {
         run.n = form_integer(v.u.i, (char *)run.local);
     } else {
-        Series *t = series_new(SK_CHAR, 32);
-        mold_value(v, FORM, t);
-        run.bytes = t->bytes;
-        run.n = t->length;
+        return false;
     }
-    return run;
+    return true;
+}
+
+// The formed text of v, for a target series.
+static ByteRun formed(const Cell &v, const Series *target) {
+    ByteRun run{nullptr, 0, {}};
+    if (formed_quickly(v, target, run)) return run;
+    Series *t = series_new(SK_CHAR, 32);
+    mold_value(v, FORM, t);
+    return {t->bytes, t->length, {}};
+}
+
+// Appends the formed text of v to t.
+static void put_formed(Series *t, const Cell &v) {
+    ByteRun run{nullptr, 0, {}};
+    if (formed_quickly(v, t, run)) series_append_bytes(t, run.data(), run.n);
+    else mold_value(v, FORM, t);
 }
 
 // Text that insert and change put into a string: a block gives its
@@ -81,8 +108,38 @@ static ByteRun formed(const Cell &v, const Series *target) {
 static ByteRun text_to_insert(const Cell &v, const Series *target) {
     if (v.type != T_BLOCK || shape_of(v) != Shape::Block) return formed(v, target);
     Series *t = series_new(SK_CHAR, 32);
-    for (int64_t i = pos_of(v); i < v.u.ser.s->length; i++) mold_value(v.u.ser.s->cells[i], FORM, t);
+    for (int64_t i = pos_of(v); i < v.u.ser.s->length; i++) put_formed(t, v.u.ser.s->cells[i]);
     return {t->bytes, t->length, {}};
+}
+
+// Whether forming v reads no series but its own, and that is not s: its
+// text may then go straight onto s, with nothing of s read on the way.
+static bool forms_apart(const Cell &v, const Series *s) {
+    switch (v.type) {
+    case T_STRING: case T_BINARY: case T_FILE: case T_URL: case T_EMAIL: case T_ISSUE: case T_TAG:
+        return v.u.ser.s != s;
+    case T_NONE: case T_UNSET: case T_LOGIC: case T_INTEGER: case T_DECIMAL: case T_CHAR: case T_TUPLE:
+    case T_PAIR: case T_WORD: case T_SET_WORD: case T_GET_WORD: case T_LIT_WORD: case T_REFINEMENT:
+    case T_DATATYPE: case T_TIME: case T_DATE: case T_MONEY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Appends what text_to_insert would give straight onto the tail of s, when
+// every value formed reads nothing of s; false, with s untouched, otherwise.
+static bool form_onto_tail(Series *s, const Cell &v) {
+    if (v.type != T_BLOCK || shape_of(v) != Shape::Block) {
+        if (!forms_apart(v, s)) return false;
+        put_formed(s, v);
+        return true;
+    }
+    const Series *b = v.u.ser.s;
+    for (int64_t i = pos_of(v); i < b->length; i++)
+        if (!forms_apart(b->cells[i], s)) return false;
+    for (int64_t i = pos_of(v); i < b->length; i++) put_formed(s, b->cells[i]);
+    return true;
 }
 
 // Bytes that go into a binary: a binary's or string's own bytes from its
@@ -153,9 +210,13 @@ Cell insert_into(const Cell &target, const Cell &value, bool only, int64_t times
     switch (shape_of(target)) {
     case Shape::Block:
         if (times == 0) return target;
+        if (times == 1 && clamp_pos(target) == target.u.ser.s->length && cells_onto_tail(target.u.ser.s, value, only))
+            return with_pos(target, target.u.ser.s->length);
         return with_pos(target, place_cells(target.u.ser.s, clamp_pos(target), cells_to_insert(value, only), times, true));
     case Shape::Text:
         if (times == 0) return target;
+        if (times == 1 && clamp_pos(target) == target.u.ser.s->length && form_onto_tail(target.u.ser.s, value))
+            return with_pos(target, target.u.ser.s->length);
         return with_pos(target, place_bytes(target.u.ser.s, clamp_pos(target), text_to_insert(value, target.u.ser.s), times));
     case Shape::Binary:
         place_bytes(target.u.ser.s, clamp_pos(target), bytes_to_insert(value), times);

@@ -122,6 +122,14 @@ use [append] [
     cases [[append b b] [append s s]]
 ]
 
+print "-- at the tail too, values that hold the series are read before it grows"
+cases [
+    [s: copy "ab" insert tail s reduce [s "c" s]] [s: copy "ab" insert tail s reduce [reduce [s] 1]]
+    [s: copy "ab" insert tail s reduce [next s #"c" 7]] [s: copy "ab" insert tail s reduce [to file! s 1]]
+    [s: copy "ab" insert tail s [x 1.5 #"c" "d" 3x4 %f <t> none 1.2.3 $2 /r]]
+    [b: copy [1 2] insert tail b next b] [b: copy [1 2] insert/only tail b b] [b: copy [1 2] insert tail b [x [y]]]
+]
+
 print "-- growth no machine can hold is refused"
 cases [[insert/dup copy "" "ab" 10000000000000] [insert/dup copy [] [a b] 100000000000]]
 
