@@ -21,6 +21,8 @@
 #include <string_view>
 #include <strings.h>
 
+using series_natives_impl::at_head;
+using series_natives_impl::at_tail;
 using series_natives_impl::insert_into;
 
 namespace {
@@ -120,8 +122,7 @@ static bool ended_early(Cell *out, const FuncRecord *rec, const Cell &partial) {
 // Ports and values that are no series go to the body.
 static bool append_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
     if (count < 3 || !is_series(args[0]) || args[0].type == T_BITSET) return false;
-    Cell at_tail = call_native1(dep(rec, 2), args[0]);
-    *out = call_native1(dep(rec, 0), insert_into(at_tail, args[1], is_true(args[2]), 1));
+    *out = at_head(insert_into(at_tail(args[0]), args[1], is_true(args[2]), 1));
     return true;
 }
 
@@ -172,7 +173,7 @@ static bool ajoin_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
     if (count < 1 || args[0].type != T_BLOCK) return false;
     Cell block = reduce_isolated(rec, args[0]);
     if (unwinding()) return ended_early(out, rec, cell_clear());
-    *out = call_native1(dep(rec, 0), insert_into(make_string(""), block, false, 1));
+    *out = at_head(insert_into(make_string(""), block, false, 1));
     return true;
 }
 
@@ -199,11 +200,11 @@ struct ShortcutRow {
 };
 
 static const ShortcutRow shortcut_rows[] = {
-    {"append", append_shortcut, "head insert tail", "either"},
+    {"append", append_shortcut, "", "head insert tail either"},
     {"repend", repend_shortcut, "append", "do-isolated reduce if block? either"},
     {"join", join_shortcut, "repend series? copy form", "either"},
     {"rejoin", rejoin_shortcut, "append series? copy form first next", "do-isolated reduce if empty? return either"},
-    {"ajoin", ajoin_shortcut, "head insert", "copy do-isolated reduce"},
+    {"ajoin", ajoin_shortcut, "", "head insert copy do-isolated reduce"},
     {"reform", reform_shortcut, "form", "either block? do-isolated reduce"},
 };
 
@@ -216,11 +217,14 @@ static bool add_dep(Shortcut *s, const FuncRecord *from, std::string_view name, 
     if (!found || s->dep_count == MAX_DEPS) return false;
     FuncRecord *fn = found->u.fn;
     if (found->type == T_NATIVE) {
-        // A native of the table; insert's, reduce's and do's work is done in place.
+        // A native of the table; the work of those named in `in_place` is
+        // done here, and must be theirs.
         if (fn->native_index < 0 || fn->handler != native_row_handler(fn->native_index)) return false;
+        static const std::string_view in_place[] = {"head", "tail", "insert", "reduce", "do"};
         std::string_view row = native_row_name(fn->native_index);
-        if ((name == "insert" || name == "reduce" || name == "do") && row != name) return false;
-        if (called && name != "insert" && fn->argc != 1) return false;
+        for (std::string_view own : in_place)
+            if (name == own && row != name) return false;
+        if (called && fn->argc != 1) return false;
     } else if (found->type == T_FUNCTION && fn->context) {
         if (name == "do-isolated" && !called) {
             s->isolated = fn;

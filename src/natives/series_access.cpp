@@ -28,15 +28,9 @@ static Cell clamped(const Cell &v, int64_t pos) {
     return with_pos(v, pos < 0 ? 0 : (pos > len ? len : pos));
 }
 
-void n_head(Cell *out, Cell *args, int count) {
-    Cell v = arg(args, count, 0);
-    *out = navigable(v) ? with_pos(v, 0) : v;
-}
+void n_head(Cell *out, Cell *args, int count) { *out = at_head(arg(args, count, 0)); }
 
-void n_tail(Cell *out, Cell *args, int count) {
-    Cell v = arg(args, count, 0);
-    *out = navigable(v) ? with_pos(v, full_length(v)) : v;
-}
+void n_tail(Cell *out, Cell *args, int count) { *out = at_tail(arg(args, count, 0)); }
 
 // A position at or past the tail stays where it is.
 void n_next(Cell *out, Cell *args, int count) {

@@ -52,6 +52,10 @@ inline int64_t full_length(const Cell &v) {
     if (v.type == T_IMAGE) return (int64_t)v.u.image->width * v.u.image->height;
     return v.u.ser.s->length;
 }
+// What head and tail answer: the value at its first or past its last
+// element, anything not navigable as it is.
+inline Cell at_head(const Cell &v) { return navigable(v) ? with_pos(v, 0) : v; }
+inline Cell at_tail(const Cell &v) { return navigable(v) ? with_pos(v, full_length(v)) : v; }
 
 
 // Integer reading of a numeric argument: decimals truncate, logic is 1 / 0,
