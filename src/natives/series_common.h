@@ -58,6 +58,15 @@ inline Cell at_head(const Cell &v) { return navigable(v) ? with_pos(v, 0) : v; }
 inline Cell at_tail(const Cell &v) { return navigable(v) ? with_pos(v, full_length(v)) : v; }
 
 
+// Whether a native's call may have used a refinement: some cell after its
+// `argc` ordinary arguments is set.  Most calls use none, and then no
+// refinement needs looking up by name.
+inline bool any_refinement(const Cell *args, int count, int argc) {
+    for (int i = argc; i < count; i++)
+        if (is_true(args[i])) return true;
+    return false;
+}
+
 // Integer reading of a numeric argument: decimals truncate, logic is 1 / 0,
 // chars their code, pairs their x; anything else gives fallback.
 int64_t integer_of(const Cell &v, int64_t fallback);

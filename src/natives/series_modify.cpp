@@ -230,6 +230,7 @@ Cell insert_into(const Cell &target, const Cell &value, bool only, int64_t times
 void n_insert(Cell *out, Cell *args, int count) {
     Cell target = arg(args, count, 0), value = arg(args, count, 1);
     if (shape_of(target) == Shape::Other && is_port_object(target)) *out = port_insert(target, value);
+    else if (!any_refinement(args, count, 2)) *out = insert_into(target, value, false, 1);
     else *out = insert_into(target, value, refinement_set(args, count, "only"), dup_times(args, count));
 }
 
@@ -355,7 +356,9 @@ static Cell copy_value(const Cell &v, Cell *args, int count, bool refined) {
     return copy_series_part(v, std::min(n, rest), refined && refinement_set(args, count, "deep"));
 }
 
-void n_copy(Cell *out, Cell *args, int count) { *out = copy_value(arg(args, count, 0), args, count, true); }
+void n_copy(Cell *out, Cell *args, int count) {
+    *out = copy_value(arg(args, count, 0), args, count, any_refinement(args, count, 1));
+}
 
 // ---- remove-each -----------------------------------------------------------------------
 
