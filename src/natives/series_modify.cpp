@@ -16,7 +16,7 @@ namespace series_natives_impl {
 
 struct CellRun {
     Cell *cells;     // null: the run is the one value in `single`
-    uint8_t *flags;  // newline flag of each cell
+    uint8_t *flags;  // newline flag of each cell; null: none set
     int64_t n;
     Cell single;     // a lone value travels inside the run, without allocations
     const Cell &at(int64_t i) const { return cells ? cells[i] : single; }
@@ -41,17 +41,19 @@ static bool cells_onto_tail(Series *s, const Cell &v, bool only) {
     if (b == s) return false;
     int64_t from = pos_of(v);
     if (from < b->length) series_reserve(s, s->length + (b->length - from));
-    for (int64_t i = from; i < b->length; i++) series_append_value(s, b->cells[i], b->newlines[i]);
+    for (int64_t i = from; i < b->length; i++) series_append_value(s, b->cells[i], series_newline(b, i));
     return true;
 }
 
 // The cells of a block from its position on, with their newline flags.
 static CellRun cells_of_block(const Cell &b) {
     int64_t from = pos_of(b), n = std::max<int64_t>(full_length(b) - from, 0);
-    CellRun run{(Cell *)gc_alloc(sizeof(Cell) * n), (uint8_t *)gc_alloc_atomic(n), n, cell_clear()};
+    const Series *s = b.u.ser.s;
+    CellRun run{(Cell *)gc_alloc(sizeof(Cell) * n), s->newlines ? (uint8_t *)gc_alloc_atomic(n) : nullptr, n,
+                cell_clear()};
     if (n == 0) return run;
-    std::memcpy((void *)run.cells, b.u.ser.s->cells + from, sizeof(Cell) * n);
-    std::memcpy(run.flags, b.u.ser.s->newlines + from, n);
+    std::memcpy((void *)run.cells, s->cells + from, sizeof(Cell) * n);
+    if (run.flags) std::memcpy(run.flags, s->newlines + from, n);
     return run;
 }
 
@@ -175,7 +177,7 @@ static int64_t place_cells(Series *s, int64_t pos, const CellRun &run, int64_t t
     for (int64_t t = 0; t < times; t++)
         for (int64_t i = 0; i < run.n; i++, pos++) {
             s->cells[pos] = run.at(i);
-            s->newlines[pos] = keep_flags ? run.flag(i) : 0;
+            series_set_newline(s, pos, keep_flags && run.flag(i));
         }
     return pos;
 }
@@ -337,7 +339,7 @@ static Cell copy_series_part(const Cell &v, int64_t n, bool deep) {
     Series *copy = series_new(SK_VALUE, n + 1);
     for (int64_t i = 0; i < n; i++) {
         const Cell &item = s->cells[from + i];
-        series_append_value(copy, deep ? copy_value(item, nullptr, 0, false) : item, s->newlines[from + i]);
+        series_append_value(copy, deep ? copy_value(item, nullptr, 0, false) : item, series_newline(s, from + i));
     }
     return make_series(v.type, copy);
 }
