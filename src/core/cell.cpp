@@ -139,7 +139,7 @@ template <class P> static Cell copy_nested(const Cell &c, P copies, const CopyPa
     bool keep_newlines = !is_path_type(c.type);
     if (src->kind == SK_VALUE) {
         for (int64_t i = 0; i < src->length; i++)
-            series_append_value(s, copy_nested(src->cells[i], copies, &here), keep_newlines && src->newlines[i]);
+            series_append_value(s, copy_nested(src->cells[i], copies, &here), keep_newlines && series_newline(src, i));
         s->tail_newline = keep_newlines ? src->tail_newline : 0;
         s->source = src->source;
     } else {

@@ -5,58 +5,82 @@
 #include <unordered_map>
 #include <vector>
 
-// Zeroed storage for cap elements (zero cells are none!).  Sizes go through
-// block_bytes, so no series passes the block ceiling; both blocks are had
-// before the series changes, so a refused request leaves it whole.
-struct Storage {
-    uint8_t *data;      // cells or bytes
-    uint8_t *newlines;  // value series only
-};
-
-static Storage new_storage(int kind, int64_t cap) {
-    if (kind == SK_VALUE) {
-        Cell *cells = (Cell *)gc_alloc(block_bytes(cap, sizeof(Cell)));
-        uint8_t *nl = (uint8_t *)gc_alloc_atomic(cap);
-        std::memset(nl, 0, cap);
-        return {(uint8_t *)cells, nl};
-    }
-    size_t n = block_bytes(cap, 1, kind == SK_CHAR ? 1 : 0);
-    uint8_t *bytes = (uint8_t *)gc_alloc_atomic(n);
-    std::memset(bytes, 0, n);
-    return {bytes, nullptr};
+// Bytes of storage for cap elements: cells, or bytes and the terminator of
+// a char series.  Sizes go through block_bytes, so no series passes the
+// block ceiling.
+static size_t storage_bytes(int kind, int64_t cap) {
+    return kind == SK_VALUE ? block_bytes(cap, sizeof(Cell)) : block_bytes(cap, 1, kind == SK_CHAR ? 1 : 0);
 }
 
-static void set_storage(Series *s, Storage st) {
-    s->bytes = st.data;
-    s->newlines = st.newlines;
+// A new series whose storage (up to this many bytes) fits in the header's
+// own block, right after the header, takes one allocation instead of two:
+// most series are small and never grow (the strings and blocks a script
+// makes and drops).  Growth moves the storage to a block of its own.  Eight
+// cells, make_block's default, still fit.
+constexpr size_t SHARED_STORAGE_BYTES = 8 * sizeof(Cell);
+
+static uint8_t *shared_storage(Series *s) { return reinterpret_cast<uint8_t *>(s + 1); }
+
+// Zeroed storage of n bytes in a block of its own (zero cells are none!).
+static uint8_t *new_storage(int kind, size_t n) {
+    if (kind == SK_VALUE) return (uint8_t *)gc_alloc(n);  // the collector clears scanned blocks
+    uint8_t *bytes = (uint8_t *)gc_alloc_atomic(n);
+    std::memset(bytes, 0, n);
+    return bytes;
 }
 
 Series *series_new(int kind, int64_t capacity) {
-    Series *s = gc_new<Series>();
+    if (capacity < 1) capacity = 1;
+    size_t n = storage_bytes(kind, capacity);
+    Series *s;
+    if (n <= SHARED_STORAGE_BYTES) {
+        s = (Series *)gc_alloc(sizeof(Series) + n);  // cleared, storage included
+        s->bytes = shared_storage(s);
+    } else {
+        s = gc_new<Series>();
+        s->bytes = new_storage(kind, n);
+    }
     s->kind = kind;
-    s->capacity = capacity < 1 ? 1 : capacity;
-    set_storage(s, new_storage(kind, s->capacity));
+    s->capacity = capacity;
     return s;
+}
+
+// Zeroed newline flags, one per slot, had when the first flag is set: most
+// value series never get one.
+static uint8_t *newline_flags(Series *s) {
+    if (!s->newlines) {
+        s->newlines = (uint8_t *)gc_alloc_atomic(s->capacity);
+        std::memset(s->newlines, 0, s->capacity);
+    }
+    return s->newlines;
 }
 
 // Doubles the capacity until it holds n elements; near the ceiling the
 // request itself is tried, and block_bytes refuses it if it is too large.
+// The new blocks are had before the series changes, so a refused request
+// leaves it whole.
 void series_reserve(Series *s, int64_t n) {
     if (s->capacity >= n) return;
     int64_t cap = s->capacity;
     while (cap < n && cap <= INT64_MAX / 2) cap *= 2;
     if (cap < n || (uint64_t)cap > MAX_BLOCK_BYTES / (s->kind == SK_VALUE ? sizeof(Cell) : 1)) cap = n;
-    Storage st = new_storage(s->kind, cap);
-    std::memcpy(st.data, s->bytes, s->kind == SK_VALUE ? sizeof(Cell) * s->length : s->length);
-    if (s->newlines) std::memcpy(st.newlines, s->newlines, s->length);
-    set_storage(s, st);
+    uint8_t *data = new_storage(s->kind, storage_bytes(s->kind, cap));
+    uint8_t *flags = nullptr;
+    if (s->newlines) {
+        flags = (uint8_t *)gc_alloc_atomic(cap);
+        std::memset(flags + s->length, 0, cap - s->length);
+        std::memcpy(flags, s->newlines, s->length);
+    }
+    std::memcpy(data, s->bytes, s->kind == SK_VALUE ? sizeof(Cell) * s->length : s->length);
+    s->bytes = data;
+    s->newlines = flags;
     s->capacity = cap;
 }
 
 void series_append_value(Series *s, const Cell &v, bool newline) {
     series_reserve(s, s->length + 1);
     s->cells[s->length] = v;
-    s->newlines[s->length] = newline ? 1 : 0;
+    if (newline || s->newlines) newline_flags(s)[s->length] = newline ? 1 : 0;
     s->length++;
 }
 
@@ -84,9 +108,11 @@ int64_t series_open_gap(Series *s, int64_t pos, int64_t n) {
     int64_t tail = s->length - pos;
     if (s->kind == SK_VALUE) {
         std::memmove(s->cells + pos + n, s->cells + pos, sizeof(Cell) * tail);
-        std::memmove(s->newlines + pos + n, s->newlines + pos, tail);
         std::memset((void *)(s->cells + pos), 0, sizeof(Cell) * n);
-        std::memset(s->newlines + pos, 0, n);
+        if (s->newlines) {
+            std::memmove(s->newlines + pos + n, s->newlines + pos, tail);
+            std::memset(s->newlines + pos, 0, n);
+        }
     } else {
         std::memmove(s->bytes + pos + n, s->bytes + pos, tail);
         std::memset(s->bytes + pos, 0, n);
@@ -113,7 +139,7 @@ int64_t series_remove_range(Series *s, int64_t pos, int64_t count) {
     int64_t tail = s->length - pos - count;
     if (s->kind == SK_VALUE) {
         std::memmove(s->cells + pos, s->cells + pos + count, sizeof(Cell) * tail);
-        std::memmove(s->newlines + pos, s->newlines + pos + count, tail);
+        if (s->newlines) std::memmove(s->newlines + pos, s->newlines + pos + count, tail);
         std::memset((void *)(s->cells + pos + tail), 0, sizeof(Cell) * count);
     } else {
         std::memmove(s->bytes + pos, s->bytes + pos + count, tail);
@@ -124,7 +150,8 @@ int64_t series_remove_range(Series *s, int64_t pos, int64_t count) {
 }
 
 void series_set_newline(Series *s, int64_t pos, bool flag) {
-    if (s->kind == SK_VALUE && pos >= 0 && pos < s->length) s->newlines[pos] = flag ? 1 : 0;
+    if (s->kind == SK_VALUE && pos >= 0 && pos < s->length && (flag || s->newlines))
+        newline_flags(s)[pos] = flag ? 1 : 0;
 }
 
 // The names live outside the collected heap: they are few, and kept for good.
@@ -162,7 +189,7 @@ void series_set_length(Series *s, int64_t n) {
         series_reserve(s, n);
         if (s->kind == SK_VALUE) {
             std::memset((void *)(s->cells + s->length), 0, sizeof(Cell) * (n - s->length));
-            std::memset(s->newlines + s->length, 0, n - s->length);
+            if (s->newlines) std::memset(s->newlines + s->length, 0, n - s->length);
         } else {
             std::memset(s->bytes + s->length, 0, n - s->length);
         }

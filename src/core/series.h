@@ -1,10 +1,11 @@
 // Series storage: the growable arrays behind strings, binaries, blocks and paths.
 //
-// Three kinds: a value series holds cells plus one newline-flag byte per slot;
-// a char series holds bytes and always keeps a zero byte after the last one;
-// a byte series holds bytes without a terminator.  Growth doubles the
-// capacity, which never shrinks.  Storage comes from the garbage collector,
-// so growing may move `data`: never keep an element pointer across an
+// Three kinds: a value series holds cells plus, once a flag is set, one
+// newline-flag byte per slot; a char series holds bytes and always keeps a
+// zero byte after the last one; a byte series holds bytes without a
+// terminator.  Growth doubles the capacity, which never shrinks.  Storage
+// comes from the garbage collector; small storage shares the header's
+// block.  Growing moves `data`: never keep an element pointer across an
 // operation that can grow the series.  Lengths and indexes are 64-bit.
 #pragma once
 #include "core/cell.h"
@@ -23,7 +24,8 @@ struct Series {
         Cell *cells;       // value series
         uint8_t *bytes;    // char and byte series
     };
-    uint8_t *newlines;     // value series: one flag byte per slot; null otherwise
+    uint8_t *newlines;     // value series: one flag byte per slot, or null while no flag was ever set;
+                           // null for the other kinds (read flags with series_newline)
 };
 
 Series *series_new(int kind, int64_t capacity);

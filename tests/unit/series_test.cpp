@@ -1,7 +1,8 @@
 // Series storage at its edges: growth across every capacity boundary keeps
 // values, newline flags and the terminator; inserting past the end appends;
 // shrinking (clear) and removing keep the terminator, and slots freed at
-// the tail come back clean when the series grows into them again.
+// the tail come back clean when the series grows into them again.  Newline
+// flags are had only once one is set.
 #include <gtest/gtest.h>
 #include "core/series.h"
 
@@ -71,6 +72,22 @@ TEST(Series, SlotsFreedAtTheTailComeBackClean) {
         EXPECT_EQ(s->cells[i].type, T_NONE) << i;
         EXPECT_FALSE(series_newline(s, i)) << i;
     }
+}
+
+TEST(Series, NewlineFlagsAreHadOnlyOnceOneIsSet) {
+    Series *s = series_new(SK_VALUE, 2);
+    for (int i = 0; i < 20; i++) series_append_value(s, make_integer(i));  // out of the header's block
+    series_insert_value(s, 3, make_integer(99));
+    series_open_gap(s, 0, 2);
+    series_remove_range(s, 1, 4);
+    series_set_length(s, 40);
+    series_set_newline(s, 5, false);
+    EXPECT_EQ(s->newlines, nullptr);
+    EXPECT_FALSE(series_newline(s, 5));
+    series_set_newline(s, 5, true);
+    ASSERT_NE(s->newlines, nullptr);
+    series_open_gap(s, 0, 100);  // growth and a shift keep the flag with its value
+    for (int64_t i = 0; i < s->length; i++) EXPECT_EQ(series_newline(s, i), i == 105) << i;
 }
 
 }  // namespace
