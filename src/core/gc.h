@@ -63,6 +63,15 @@ inline char *gc_strdup(const char *s) {
 }
 template <class T> T *gc_new() { return (T *)gc_alloc(sizeof(T)); }
 
+// Storage that growth has copied elsewhere and that nothing reads again.
+// From RETIRED_PAGES_BYTES up, its whole pages go back to the system at
+// once instead of staying resident until the collector reuses the block
+// (it reads as zeros if touched again).  Sanitizer builds poison every
+// retired block, so a late read of one is reported; the collector's next
+// hand-out of the block unpoisons it.
+constexpr size_t RETIRED_PAGES_BYTES = (size_t)1 << 20;
+void retire_block(void *p, size_t n);
+
 // Starts the collector for this process: one marker thread, no warnings,
 // and the out-of-memory handler.  Called once, before any allocation, by the
 // program and by every test or fuzzing harness.

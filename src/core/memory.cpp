@@ -1,6 +1,7 @@
 // Starting the collector and its out-of-memory handler (see gc.h).
 #include "core/gc.h"
 #include <cstdlib>
+#include <sys/mman.h>
 #if defined(ROVAZ_SANITIZE)
 #include <sanitizer/asan_interface.h>
 
@@ -11,6 +12,17 @@ void *fence_block(void *p, size_t n) {
     return p;
 }
 #endif
+
+void retire_block(void *p, size_t n) {
+    if (n >= RETIRED_PAGES_BYTES) {
+        const uintptr_t page = 4096;
+        uintptr_t start = ((uintptr_t)p + page - 1) & ~(page - 1), end = ((uintptr_t)p + n) & ~(page - 1);
+        madvise((void *)start, end - start, MADV_DONTNEED);  // only advice: failure is harmless
+    }
+#if defined(ROVAZ_SANITIZE)
+    ASAN_POISON_MEMORY_REGION(p, n);
+#endif
+}
 
 // The collector calls this, outside its lock, when it can neither find nor
 // map the memory asked for.  Raising here unwinds through the collector's

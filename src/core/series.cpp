@@ -21,11 +21,13 @@ constexpr size_t SHARED_STORAGE_BYTES = 8 * sizeof(Cell);
 
 static uint8_t *shared_storage(Series *s) { return reinterpret_cast<uint8_t *>(s + 1); }
 
-// Zeroed storage of n bytes in a block of its own (zero cells are none!).
-static uint8_t *new_storage(int kind, size_t n) {
+// Storage of n bytes in a block of its own, zeroed (zero cells are none!)
+// unless `clear` is false: bytes past the length are never read, so growth
+// leaves them as they come and touches no more pages than it copies.
+static uint8_t *new_storage(int kind, size_t n, bool clear = true) {
     if (kind == SK_VALUE) return (uint8_t *)gc_alloc(n);  // the collector clears scanned blocks
     uint8_t *bytes = (uint8_t *)gc_alloc_atomic(n);
-    std::memset(bytes, 0, n);
+    if (clear) std::memset(bytes, 0, n);
     return bytes;
 }
 
@@ -64,17 +66,26 @@ void series_reserve(Series *s, int64_t n) {
     int64_t cap = s->capacity;
     while (cap < n && cap <= INT64_MAX / 2) cap *= 2;
     if (cap < n || (uint64_t)cap > MAX_BLOCK_BYTES / (s->kind == SK_VALUE ? sizeof(Cell) : 1)) cap = n;
-    uint8_t *data = new_storage(s->kind, storage_bytes(s->kind, cap));
+    uint8_t *data = new_storage(s->kind, storage_bytes(s->kind, cap), false);
     uint8_t *flags = nullptr;
     if (s->newlines) {
         flags = (uint8_t *)gc_alloc_atomic(cap);
         std::memset(flags + s->length, 0, cap - s->length);
         std::memcpy(flags, s->newlines, s->length);
     }
-    std::memcpy(data, s->bytes, s->kind == SK_VALUE ? sizeof(Cell) * s->length : s->length);
+    uint8_t *old = s->bytes;
+    size_t old_bytes = storage_bytes(s->kind, s->capacity);
+    std::memcpy(data, old, s->kind == SK_VALUE ? sizeof(Cell) * s->length : s->length);
+    if (s->kind == SK_CHAR) data[s->length] = 0;
     s->bytes = data;
     s->newlines = flags;
     s->capacity = cap;
+    // Nothing points into the bytes of a char or byte series across growth
+    // (see series.h): their old block is done with.  The cells of a value
+    // series are left as they are, since an evaluation may still be reading
+    // a block that its own code extended; storage in the header's block
+    // stays with the header.
+    if (s->kind != SK_VALUE && old != shared_storage(s)) retire_block(old, old_bytes);
 }
 
 void series_append_value(Series *s, const Cell &v, bool newline) {
@@ -92,7 +103,13 @@ void series_append_byte(Series *s, uint8_t b) {
 
 void series_append_bytes(Series *s, const void *p, int64_t n) {
     if (n <= 0) return;
-    series_reserve(s, s->length + n);
+    if (s->capacity < s->length + n) {
+        // Bytes of s itself are found again on the storage growth copies them to.
+        uintptr_t own = (uintptr_t)p - (uintptr_t)s->bytes;  // wraps around for bytes elsewhere
+        bool inside = own < (uintptr_t)s->capacity;
+        series_reserve(s, s->length + n);
+        if (inside) p = s->bytes + own;
+    }
     std::memmove(s->bytes + s->length, p, n);
     s->length += n;
     if (s->kind == SK_CHAR) s->bytes[s->length] = 0;

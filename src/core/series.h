@@ -5,8 +5,11 @@
 // zero byte after the last one; a byte series holds bytes without a
 // terminator.  Growth doubles the capacity, which never shrinks.  Storage
 // comes from the garbage collector; small storage shares the header's
-// block.  Growing moves `data`: never keep an element pointer across an
-// operation that can grow the series.  Lengths and indexes are 64-bit.
+// block.  Growing moves `data`, and the old bytes of a char or byte series
+// may be given back at once: never keep an element pointer across an
+// operation that can grow the series.  Bytes past the length (a char
+// series' terminator aside) are not cleared by growth and are never read.
+// Lengths and indexes are 64-bit.
 #pragma once
 #include "core/cell.h"
 

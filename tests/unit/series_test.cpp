@@ -2,8 +2,11 @@
 // values, newline flags and the terminator; inserting past the end appends;
 // shrinking (clear) and removing keep the terminator, and slots freed at
 // the tail come back clean when the series grows into them again.  Newline
-// flags are had only once one is set.
+// flags are had only once one is set; bytes appended from the series
+// itself survive the growth that gives its old storage back.
 #include <gtest/gtest.h>
+#include <string>
+#include "core/gc.h"
 #include "core/series.h"
 
 namespace {
@@ -88,6 +91,19 @@ TEST(Series, NewlineFlagsAreHadOnlyOnceOneIsSet) {
     ASSERT_NE(s->newlines, nullptr);
     series_open_gap(s, 0, 100);  // growth and a shift keep the flag with its value
     for (int64_t i = 0; i < s->length; i++) EXPECT_EQ(series_newline(s, i), i == 105) << i;
+}
+
+TEST(Series, BytesAppendedFromTheSeriesItselfSurviveGrowth) {
+    for (int kind : {SK_CHAR, SK_BYTE}) {
+        Series *s = series_new(kind, 1);
+        series_append_bytes(s, "ab", 2);
+        std::string expected = "ab";
+        while (s->length <= (int64_t)(4 * RETIRED_PAGES_BYTES)) {
+            series_append_bytes(s, s->bytes, s->length);
+            expected += expected;
+        }
+        ASSERT_EQ(std::string((const char *)s->bytes, s->length), expected) << kind;
+    }
 }
 
 }  // namespace
