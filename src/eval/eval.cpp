@@ -583,16 +583,20 @@ void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos) { pos
 // ---- reduce / compose -----------------------------------------------------------
 Cell reduce_block(const Cell &blk) {
     if (blk.type != T_BLOCK && blk.type != T_PAREN) return blk;
-    Series *src = blk.u.ser.s;
     Cell result = make_block(cell_len(blk) + 1);
+    reduce_into(result.u.ser.s, blk);
+    return result;
+}
+
+void reduce_into(Series *out, const Cell &blk) {
+    Series *src = blk.u.ser.s;
     int64_t pos = cell_index(blk);
     while (pos < src->length && !unwinding()) {
         bool nl = series_newline(src, pos);
         Cell v;
         eval_next(&v, src, pos);
-        series_append_value(result.u.ser.s, v, nl);
+        series_append_value(out, v, nl);
     }
-    return result;
 }
 
 // A nested block that holds (at any depth) the block being composed is

@@ -130,4 +130,7 @@ void eval_get_path(Cell *out, const Cell &path);
 
 // ---- reduce / compose / do --------------------------------------------------
 Cell reduce_block(const Cell &blk);
+// Appends the values of a block or paren, each expression evaluated, to out
+// (what reduce_block puts in its new block).
+void reduce_into(Series *out, const Cell &blk);
 Cell compose_block(const Cell &blk, bool deep, bool only);
