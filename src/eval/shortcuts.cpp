@@ -27,7 +27,9 @@ using series_natives_impl::insert_into;
 
 namespace {
 
-constexpr int MAX_DEPS = 16;
+constexpr int MAX_DEPS = 24;
+// Cells a shortcut's scratch block may keep between calls.
+constexpr int64_t SCRATCH_KEPT = 64;
 
 // A word a body calls, and what it named when the shortcut was made.
 struct Dep {
@@ -46,6 +48,8 @@ struct Shortcut {
     Dep deps[MAX_DEPS];            // the shortcut's own first, in the order its row names them
     uint32_t seen_generation;      // lookup generation of the deps' slots
     FuncRecord *isolated;          // do-isolated, for bodies that reduce a caller's block, or null
+    Cell scratch;                  // a block for values used only during a call (ScratchBlock), or none
+    bool scratch_busy;
 };
 
 bool run_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
@@ -94,16 +98,62 @@ static void call_series_function(Cell *out, FuncRecord *fn, const Cell &series, 
 // `do-isolated reduce ['reduce block] none` as the body runs it: the block
 // reduced with do-isolated's context current (so unbound words meet only
 // the global context), an error passing through noting do-isolated's frame.
-static Cell reduce_isolated(FuncRecord *rec, const Cell &block) {
+// The values go to out.
+static void reduce_isolated_into(FuncRecord *rec, Series *out, const Cell &block) {
     FuncRecord *iso = rec->shortcut->isolated;
     CurrentContextGuard guard(iso->context);
     try {
-        return reduce_block(block);
+        reduce_into(out, block);
     } catch (ErrorSignal &) {
         note_error_frame(iso, iso->body.u.ser.s, 0);
         throw;
     }
 }
+
+static Cell reduce_isolated(FuncRecord *rec, const Cell &block) {
+    Cell result = make_block(cell_len(block) + 1);
+    reduce_isolated_into(rec, result.u.ser.s, block);
+    return result;
+}
+
+// A block for values that a shortcut reduces and reads only while it runs,
+// and that no script can reach: the shortcut's own, emptied after each use,
+// or a new one while a call inside the reduced block is using it.
+class ScratchBlock {
+    Shortcut *owner_;
+    bool borrowed_;
+    Cell block_;
+
+public:
+    ScratchBlock(Shortcut *s, int64_t n) : owner_(s), borrowed_(!s->scratch_busy) {
+        if (!borrowed_) {
+            block_ = make_block(n + 1);
+            return;
+        }
+        if (s->scratch.type != T_BLOCK) s->scratch = make_block(n + 1);
+        s->scratch_busy = true;
+        block_ = s->scratch;
+    }
+    ~ScratchBlock() {
+        if (!borrowed_) return;
+        Series *v = block_.u.ser.s;
+        if (v->capacity > SCRATCH_KEPT) owner_->scratch = cell_clear();
+        else series_set_length(v, 0);
+        owner_->scratch_busy = false;
+    }
+    ScratchBlock(const ScratchBlock &) = delete;
+    ScratchBlock &operator=(const ScratchBlock &) = delete;
+    Series *values() const { return block_.u.ser.s; }
+    const Cell &block() const { return block_; }
+    // The values in a block of their own, for an answer that outlives the call.
+    Cell kept() const {
+        if (!borrowed_) return block_;
+        Series *v = values();
+        Cell copy = make_block(v->length + 1);
+        for (int64_t i = 0; i < v->length; i++) series_append_value(copy.u.ser.s, v->cells[i], series_newline(v, i));
+        return copy;
+    }
+};
 
 // A break or return inside the caller's block ended the body early: the
 // function answers `partial` (what its interrupted expression gave), and a
@@ -118,10 +168,13 @@ static bool ended_early(Cell *out, const FuncRecord *rec, const Cell &partial) {
     return true;
 }
 
+// Whether append's shortcut takes this target: ports and values that are no
+// series go to the body.
+static bool append_covers(const Cell &series) { return is_series(series) && series.type != T_BITSET; }
+
 // append: head either only [insert/only tail series :value] [insert tail series :value]
-// Ports and values that are no series go to the body.
 static bool append_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
-    if (count < 3 || !is_series(args[0]) || args[0].type == T_BITSET) return false;
+    if (count < 3 || !append_covers(args[0])) return false;
     *out = at_head(insert_into(at_tail(args[0]), args[1], is_true(args[2]), 1));
     return true;
 }
@@ -152,19 +205,24 @@ static bool join_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
 // rejoin: block: do-isolated reduce ['reduce block] none
 //         if empty? block [return block]
 //         append either series? first block [copy first block] [form first block] next block
+// The reduced values live in a scratch block, which reaches no script: it
+// goes only to append's shortcut, whose words are checked with rejoin's.
 static bool rejoin_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
-    if (count < 1 || args[0].type != T_BLOCK) return false;
-    Cell block = reduce_isolated(rec, args[0]);
-    if (unwinding()) return ended_early(out, rec, block);
-    // The reduced block is new and at its head: empty? needs no native.
-    if (block.u.ser.s->length == 0) {
-        *out = block;
+    if (count < 1 || args[0].type != T_BLOCK || !dep(rec, 0)->shortcut) return false;
+    ScratchBlock scratch(rec->shortcut, cell_len(args[0]));
+    reduce_isolated_into(rec, scratch.values(), args[0]);
+    if (unwinding()) return ended_early(out, rec, scratch.kept());
+    // The reduced block is at its head: empty? needs no native.
+    if (scratch.values()->length == 0) {
+        *out = scratch.kept();
         return true;
     }
-    Cell head = call_native1(dep(rec, 4), block);
-    bool series = is_true(call_native1(dep(rec, 1), head));
-    Cell first = call_native1(dep(rec, series ? 2 : 3), head);
-    call_series_function(out, dep(rec, 0), first, call_native1(dep(rec, 5), block), false);
+    const Cell &block = scratch.block();
+    Cell value = call_native1(dep(rec, 4), block);
+    bool series = is_true(call_native1(dep(rec, 1), value));
+    Cell joined = call_native1(dep(rec, series ? 2 : 3), value);
+    Cell rest = call_native1(dep(rec, 5), append_covers(joined) ? block : scratch.kept());
+    call_series_function(out, dep(rec, 0), joined, rest, false);
     return true;
 }
 
@@ -260,6 +318,14 @@ void attach_shortcuts() {
         s->run = row.run;
         s->seen_generation = lookup_generation - 1;
         bool usable = add_deps(s, rec, row.calls, true) && add_deps(s, rec, row.also, false);
+        // The words of the shortcuts of the functions it calls are checked
+        // with its own: those calls then run their shortcuts.
+        for (int i = 0, n = s->dep_count; usable && i < n; i++) {
+            const Shortcut *own = s->deps[i].type == T_FUNCTION ? s->deps[i].record->shortcut : nullptr;
+            if (!own) continue;
+            usable = s->dep_count + own->dep_count <= MAX_DEPS;
+            for (int k = 0; usable && k < own->dep_count; k++) s->deps[s->dep_count++] = own->deps[k];
+        }
         // A body that does not call what the shortcut would call keeps running itself.
         if (usable) rec->shortcut = s;
     }

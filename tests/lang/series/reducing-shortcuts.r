@@ -29,6 +29,8 @@ cases: [
         [g: func [/local x] [x: f ["a" return 5 "b"] join "after " mold x] g]
         [g: func [/local x] [x: f ["a" exit] join "after " mold x] g]
         [catch [f ["a" throw 9]]] [f 5] [f "text"]
+        [f ["a" f ["b" f [1 "c"]] "d"]] [f [f [] "x"]] [x: loop 1 [f ["a" break]] f ["b" "c"] x]
+        [f [[a] [b] [c]]] [x: f [[a] [b]] f ["c" "d"] x] [f [1 try [f ["a" 1 + "b"]] "c"]]
     ]
     repend [
         [f copy "ab" ["c" 1 + 1]] [f copy [1] [2 + 3 "x"]] [f copy [1] 2] [f copy #{01} [2 "c"]] [f copy "ab" [1 + "x"]]
@@ -68,7 +70,7 @@ redefined: func [word code /local saved mine r] [
     r
 ]
 called: [
-    rejoin [do-isolated reduce if do empty? return append either series? first copy form next]
+    rejoin [do-isolated reduce if do empty? return append either series? first copy form next head insert tail]
     [[f ["a" 1]] [f [1 "a"]] [f []]]
     repend [do-isolated reduce if do block? either append] [[f copy "a" [1]] [f/only copy [] [1]]]
     join [either series? copy form repend] [[f "a" [1]] [f 1 "a"]]
@@ -93,3 +95,11 @@ foreach name [rejoin repend join ajoin reform] [
 ]
 print [rejoin ["a" 1] repend copy "a" [1] join "a" 1 ajoin ["a" 1] reform ["a" 1]]
 close port
+; What a redefined word receives from rejoin's body is a block of its own,
+; which later calls leave as it was.
+saved: :insert
+insert: func [series value /part range /only /dup count] [kept: value series]
+rejoin ["a" 1 2]
+insert: :saved
+rejoin ["x" "y" "z"]
+print mold kept
