@@ -88,14 +88,14 @@ void series_reserve(Series *s, int64_t n) {
     if (s->kind != SK_VALUE && old != shared_storage(s)) retire_block(old, old_bytes);
 }
 
-void series_append_value(Series *s, const Cell &v, bool newline) {
+void series_append_value_slow(Series *s, const Cell &v, bool newline) {
     series_reserve(s, s->length + 1);
     s->cells[s->length] = v;
     if (newline || s->newlines) newline_flags(s)[s->length] = newline ? 1 : 0;
     s->length++;
 }
 
-void series_append_byte(Series *s, uint8_t b) {
+void series_append_byte_slow(Series *s, uint8_t b) {
     series_reserve(s, s->length + 1);
     s->bytes[s->length++] = b;
     if (s->kind == SK_CHAR) s->bytes[s->length] = 0;

@@ -33,8 +33,25 @@ struct Series {
 
 Series *series_new(int kind, int64_t capacity);
 void series_reserve(Series *s, int64_t n);
-void series_append_value(Series *s, const Cell &v, bool newline = false);
-void series_append_byte(Series *s, uint8_t b);
+// The appends that need growth or a newline flag; the inline appends below
+// take the common case, room left and no flags, without a call.
+void series_append_value_slow(Series *s, const Cell &v, bool newline);
+void series_append_byte_slow(Series *s, uint8_t b);
+inline void series_append_value(Series *s, const Cell &v, bool newline = false) {
+    if (s->length < s->capacity && !newline && !s->newlines) [[likely]] {
+        s->cells[s->length++] = v;
+        return;
+    }
+    series_append_value_slow(s, v, newline);
+}
+inline void series_append_byte(Series *s, uint8_t b) {
+    if (s->length < s->capacity) [[likely]] {
+        s->bytes[s->length++] = b;
+        if (s->kind == SK_CHAR) s->bytes[s->length] = 0;
+        return;
+    }
+    series_append_byte_slow(s, b);
+}
 void series_append_bytes(Series *s, const void *p, int64_t n);
 void series_append_text(Series *s, const char *text);
 // Inserts one element (a cell for value series, else the low byte of `byte`).
