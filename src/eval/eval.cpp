@@ -573,6 +573,21 @@ static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t po
         case SPECIAL_MAKE: gather_make(out, blk, pos, rec); return pos;
         default: return call_conditional(out, rec, blk, pos);
         }
+    } else if (rec->plain_args && rec->is_native && !rec->is_routine) {
+        // A native with a few evaluated arguments: straight to its handler.
+        Cell args[8];
+        int argc = rec->argc;
+        for (int i = 0; i < argc; i++) {
+            if (pos < blk->length) pos = expr(&args[i], blk, pos);
+            else args[i] = cell_unset();
+        }
+        if (unwinding()) {
+            *out = cell_clear();
+            return pos;
+        }
+        if (vm.profile) [[unlikely]] call_function(out, rec, args, argc);
+        else call_native(out, rec, args, argc);
+        return pos;
     }
     gather_from(out, rec, blk, pos, refs, nrefs, nullptr, 0);
     return pos;

@@ -33,6 +33,7 @@ struct FuncRecord {
     uint8_t special;       // SpecialForm: a conditional the evaluator runs without gathering its blocks
     uint8_t plain_layout;  // functions: argument i goes to context slot i, nothing else to place
     uint8_t simple_call;   // functions: at most 8 evaluated arguments, no refinements, plain layout
+    uint8_t plain_args;    // the spec: at most 8 arguments, all evaluated, and no refinements
     void *routine;         // routine record (native libraries)
     int32_t argc;          // ordinary arguments
     int32_t refc;          // refinements (/local not counted)

@@ -104,6 +104,9 @@ void parse_spec(FuncRecord *rec, const Cell &spec) {
     rec->refarg_kinds = copy_bytes(refarg_kinds);
     rec->local_names = copy_syms(locals);
     rec->layout_count = rec->argc + rec->refc + rec->refarg_total;
+    rec->plain_args = rec->refc == 0 && rec->argc <= 8;
+    for (int i = 0; i < rec->argc; i++)
+        if (arg_kinds[i] != ARG_NORMAL) rec->plain_args = 0;
 }
 
 // ---- function creation ------------------------------------------------------------
@@ -136,10 +139,8 @@ void compute_layout(FuncRecord *rec) {
     rec->plain_layout = 1;
     for (int i = 0; i < rec->layout_count; i++)
         if (rec->layout_slot[i] != i) rec->plain_layout = 0;
-    rec->simple_call = rec->plain_layout && !rec->is_native && !rec->is_routine && rec->refc == 0 &&
-                       rec->argc <= 8 && rec->argc == rec->layout_count;
-    for (int i = 0; i < rec->argc; i++)
-        if (rec->arg_kinds[i] != ARG_NORMAL) rec->simple_call = 0;
+    rec->simple_call = rec->plain_layout && !rec->is_native && !rec->is_routine && rec->plain_args &&
+                       rec->argc == rec->layout_count;
 }
 
 static void build_function_context(FuncRecord *rec) {
