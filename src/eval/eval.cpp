@@ -448,21 +448,14 @@ static void gather_make(Cell *out, Series *blk, int64_t &pos, FuncRecord *rec) {
     call_function(out, rec, args, n);
 }
 
-// Flag position of refinement j in the argument layout.
-static int refinement_position(FuncRecord *rec, int j) {
-    int p = rec->argc;
-    for (int k = 0; k < j; k++) p += 1 + rec->ref_argc[k];
-    return p;
-}
-
 // Gathers the arguments of rec at pos, the first `have` of them given in
 // pre, and calls it.  refs are the refinements named by a calling path.
 static void gather_from(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos, const Sym *refs, int nrefs,
                         const Cell *pre, int have) {
     int n = rec->layout_count;
     if (n > 500) n = 500;
-    Cell local[8];
-    Cell *args = n <= 8 ? local : (Cell *)gc_alloc(sizeof(Cell) * n);
+    Cell local[16];  // enough for every native but open, read and write
+    Cell *args = n <= 16 ? local : (Cell *)gc_alloc(sizeof(Cell) * n);
     int argc = rec->argc < n ? rec->argc : n;
     for (int i = 0; i < have && i < argc; i++) args[i] = pre[i];
     for (int i = argc; i < n; i++) args[i] = cell_clear();  // refinement slots: none unless used
@@ -476,10 +469,9 @@ static void gather_from(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos, c
         uint64_t used = 0;  // refinements taken so far (at most 64)
         auto take_refinement = [&](int j, bool by_path) {
             used |= 1ull << j;
-            int p = refinement_position(rec, j);
+            int p = rec->ref_pos[j];
             if (p < n) args[p] = make_logic(true);
-            int first = 0;
-            for (int k = 0; k < j; k++) first += rec->ref_argc[k];
+            int first = p - rec->argc - j;  // its first argument among all refinement arguments
             for (int a = 0; a < rec->ref_argc[j]; a++) {
                 Cell v;
                 read_argument(&v, by_path ? (int)ARG_NORMAL : (int)rec->refarg_kinds[first + a], blk, pos);

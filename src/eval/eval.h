@@ -43,6 +43,7 @@ struct FuncRecord {
     Sym *ref_names;  int32_t *ref_argc;
     Sym *refarg_names; uint8_t *refarg_kinds;
     Sym *local_names;
+    int32_t *ref_pos;      // position of each refinement's flag in the argument layout
     int32_t layout_count;  // cells of a full call: argc + refc + refarg_total
     int32_t *layout_slot;  // context slot of each layout position (functions)
     Shortcut *shortcut;    // base functions: natives that answer for the body (eval/shortcuts.cpp), or null

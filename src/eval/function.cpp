@@ -104,6 +104,8 @@ void parse_spec(FuncRecord *rec, const Cell &spec) {
     rec->refarg_kinds = copy_bytes(refarg_kinds);
     rec->local_names = copy_syms(locals);
     rec->layout_count = rec->argc + rec->refc + rec->refarg_total;
+    rec->ref_pos = (int32_t *)gc_alloc_atomic(sizeof(int32_t) * (ref_argc.size() + 1));
+    for (int j = 0, p = rec->argc; j < rec->refc; p += 1 + ref_argc[j], j++) rec->ref_pos[j] = p;
     rec->plain_args = rec->refc == 0 && rec->argc <= 8;
     for (int i = 0; i < rec->argc; i++)
         if (arg_kinds[i] != ARG_NORMAL) rec->plain_args = 0;

@@ -77,6 +77,7 @@ void reinstall_native(const char *name);
 void withhold_native(const char *name);
 
 // ---- argument helpers -------------------------------------------------------
+// Refinement names are string literals: answers are cached by their address.
 // Flag of the refinement named name of the running native (false when absent).
 bool refinement_set(Cell *args, int count, const char *name);
 // Position of the refinement's flag in the argument layout of the running native, or -1.

@@ -193,27 +193,53 @@ extern const NativeRow registry_natives[] = {
 };
 
 // ---- argument helpers -------------------------------------------------------------------
+// Natives ask for their refinements by name on every call, so the answer
+// (which refinement of a record a name means) is cached by record and by
+// the address of the name, a literal.
+namespace {
+struct RefinementCacheEntry {
+    const FuncRecord *rec;  // static storage, so the collector keeps the record alive
+    const char *name;
+    int32_t index;          // the first refinement of that name, or -1
+    bool shared;            // a later refinement has the same name
+};
+RefinementCacheEntry refinement_cache[256];
+}  // namespace
+
+[[gnu::always_inline]] static inline const RefinementCacheEntry &refinement_named(const FuncRecord *rec, const char *name) {
+    uintptr_t h = (uintptr_t)rec * 31 + (uintptr_t)name;
+    RefinementCacheEntry &e = refinement_cache[(h ^ (h >> 9)) & 255];
+    if (e.rec == rec && e.name == name) return e;
+    e = {rec, name, -1, false};
+    for (int j = 0; j < rec->refc && !e.shared; j++)
+        if (!strcasecmp(sym_text(rec->ref_names[j]), name)) {
+            if (e.index >= 0) e.shared = true;
+            else e.index = j;
+        }
+    return e;
+}
+
 int refinement_slot(const char *name) {
     FuncRecord *rec = vm.current_native;
-    if (!rec) return -1;
-    int p = rec->argc;
-    for (int j = 0; j < rec->refc; j++) {
-        if (!strcasecmp(sym_text(rec->ref_names[j]), name)) return p;
-        p += 1 + rec->ref_argc[j];
-    }
-    return -1;
+    if (!rec || !rec->refc) return -1;
+    int j = refinement_named(rec, name).index;
+    return j < 0 ? -1 : rec->ref_pos[j];
 }
 
 // Flag position of the refinement named name when the call used it, or -1.
-// Names are compared only for the refinements that are set: most calls use
-// none, and natives ask about several.
+// When two refinements share the name, the first one used counts.
 static int used_refinement_slot(Cell *args, int count, const char *name) {
     FuncRecord *rec = vm.current_native;
-    if (!rec) return -1;
-    int p = rec->argc;
-    for (int j = 0; j < rec->refc && p < count; j++) {
+    if (!rec || !rec->refc) return -1;
+    const RefinementCacheEntry &e = refinement_named(rec, name);
+    if (!e.shared) {
+        int p = e.index < 0 ? count : rec->ref_pos[e.index];
+        return p < count && is_true(args[p]) ? p : -1;
+    }
+    for (int j = e.index; j < rec->refc; j++) {
+        int p = rec->ref_pos[j];
+        if (p >= count) break;
         if (is_true(args[p]) && !strcasecmp(sym_text(rec->ref_names[j]), name)) return p;
-        p += 1 + rec->ref_argc[j];
     }
     return -1;
 }
