@@ -203,7 +203,7 @@ void context_truncate(Context *c, int32_t n) {
 // cached answer (a word appended to a context some cached lookup searched, a
 // second entry for a spelling already in a context, words dropped) and
 // whenever a context's value array moves.
-LookupCacheEntry *lookup_cache;  // collected memory, scanned: keeps its contexts alive
+LookupCachePair *lookup_cache;  // collected memory, scanned: keeps its contexts alive
 static int32_t lookup_cache_size;
 uint32_t lookup_generation = 1;
 
@@ -213,17 +213,23 @@ static void cover_canon(int32_t canon) {
     if (canon < lookup_cache_size) return;
     int32_t n = lookup_cache_size ? lookup_cache_size : 1024;
     while (n <= canon) n *= 2;
-    auto *fresh = (LookupCacheEntry *)gc_alloc(sizeof(LookupCacheEntry) * n);
-    if (lookup_cache) std::memcpy(fresh, lookup_cache, sizeof(LookupCacheEntry) * lookup_cache_size);
+    auto *fresh = (LookupCachePair *)gc_alloc(sizeof(LookupCachePair) * n);
+    if (lookup_cache) std::memcpy(fresh, lookup_cache, sizeof(LookupCachePair) * lookup_cache_size);
     lookup_cache = fresh;
     lookup_cache_size = n;
 }
 
 Cell *lookup_word_slow(Context *start, int32_t canon) {
+    LookupCachePair &pair = lookup_cache[canon];
+    if (pair.earlier.start == start && pair.earlier.generation == lookup_generation) {
+        std::swap(pair.latest, pair.earlier);
+        return pair.latest.slot;
+    }
     for (Context *c = start; c; c = c->parent) {
         int32_t i = context_find_index(c, canon);
         if (i >= 0) {
-            lookup_cache[canon] = {start, &c->values[i], lookup_generation};
+            pair.earlier = pair.latest;
+            pair.latest = {start, &c->values[i], lookup_generation};
             return &c->values[i];
         }
         c->searched = 1;

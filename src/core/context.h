@@ -42,19 +42,24 @@ Cell *context_set(Context *ctx, Sym name, const Cell &v);
 // Drops the words added after the first n (a function call's own additions).
 void context_truncate(Context *ctx, int32_t n);
 // context_find on ctx, then its parents; the first slot found, or null.
-// The last answer for each canonical id is cached (see context.cpp); the
-// check of that cache is inline because every word evaluation makes it.
+// The last two answers for each canonical id are cached (see context.cpp);
+// the check of the latest is inline because every word evaluation makes it.
 struct LookupCacheEntry {
     Context *start;      // context the lookup started from
     Cell *slot;          // the value slot it found
     uint32_t generation; // valid while equal to lookup_generation
 };
-// Every canonical id has an entry (interning a new one grows the cache).
-extern LookupCacheEntry *lookup_cache;
+// Two entries per canonical id, the latest first: a word is often looked up
+// from two contexts in turn (a loop body and a function it calls).  Every
+// canonical id has its pair (interning a new one grows the cache).
+struct LookupCachePair {
+    LookupCacheEntry latest, earlier;
+};
+extern LookupCachePair *lookup_cache;
 extern uint32_t lookup_generation;
 Cell *lookup_word_slow(Context *ctx, int32_t canon);
 inline Cell *lookup_word(Context *ctx, int32_t canon) {
-    const LookupCacheEntry &e = lookup_cache[canon];
+    const LookupCacheEntry &e = lookup_cache[canon].latest;
     if (e.start == ctx && e.generation == lookup_generation) return e.slot;
     return lookup_word_slow(ctx, canon);
 }
