@@ -173,16 +173,40 @@ static bool select_step(Cell *cur, const Cell &e, const Cell &path, int64_t i, S
     raise_error("invalid-path", is_any_word(e) ? spelling_of(e) : "path");
 }
 
+// Where the field of a word/word path was found last: the path's series,
+// the object's context and the field's slot number there.  The entry holds
+// while the lookup generation stands (every change that could move a
+// field to another slot or shadow it moves the generation) and the slot
+// still holds the word the path names now.
+namespace {
+struct FieldCacheEntry {
+    Series *path;
+    Context *object;
+    int32_t index;
+    uint32_t generation;
+};
+FieldCacheEntry field_cache[256];  // static storage: the collector scans it
+}  // namespace
+
 // The field that word/word names when the word holds an object and the
 // field is there: the shape of most paths, read and set without the
 // general stepping.  Null for everything else.
 static Cell *object_field_of(const Cell &path) {
-    if (path_length(path) != 2) return nullptr;
-    const Cell &first = path_item(path, 0), &second = path_item(path, 1);
+    Series *ps = path.u.ser.s;
+    if (ps->length != 2) return nullptr;
+    const Cell &first = ps->cells[0], &second = ps->cells[1];
     if (first.type != T_WORD || second.type != T_WORD) return nullptr;
     Cell *slot = first_slot(path);
     if (!slot || slot->type != T_OBJECT) return nullptr;
-    return context_find(slot->u.ctx, second.u.word.canon);
+    Context *obj = slot->u.ctx;
+    FieldCacheEntry &e = field_cache[((uintptr_t)ps >> 5) & 255];
+    if (e.path == ps && e.object == obj && e.generation == lookup_generation &&
+        obj->canons[e.index] == second.u.word.canon)
+        return &obj->values[e.index];
+    int32_t index = context_find_index(obj, second.u.word.canon);
+    if (index < 0) return nullptr;
+    e = {ps, obj, index, lookup_generation};
+    return &obj->values[index];
 }
 
 void eval_path(Cell *out, const Cell &path, Series *blk, int64_t &pos) {
