@@ -273,7 +273,16 @@ static Cell pick_value(const Cell &v, const Cell &index) {
     }
 }
 
-void n_pick(Cell *out, Cell *args, int count) { *out = pick_value(arg(args, count, 0), arg(args, count, 1)); }
+void n_pick(Cell *out, Cell *args, int count) {
+    // The common case first: an integer position in a block.
+    if (count >= 2 && args[0].type == T_BLOCK && args[1].type == T_INTEGER && shape_of(args[0]) == Shape::Block) {
+        int64_t n = args[1].u.i, pos = pos_of(args[0]);
+        Series *s = args[0].u.ser.s;
+        *out = n >= 1 && n <= s->length - pos ? s->cells[pos + n - 1] : cell_clear();
+        return;
+    }
+    *out = pick_value(arg(args, count, 0), arg(args, count, 1));
+}
 
 // A pixel from a tuple (its fourth byte when it has one, else 0) or from an
 // integer (its low byte as grey, opaque).  False when neither.

@@ -48,3 +48,10 @@ r: copy []
 repeat i 3 [append r pick [a b c] i if i = 2 [pick: func [s i] ['mine]]]
 pick: :saved
 print mold r
+; pick reads blocks at integer positions the short way; a paren holding
+; the same values takes the general way.
+b: next [5 6 7 8]
+foreach n [1 3 4 0 -1 2147483648] [
+    print [n mold pick b n either (pick b n) = (pick to paren! b n) ["same"] ["differs"]]
+]
+print mold pick tail b 1
