@@ -580,6 +580,28 @@ static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t po
         if (vm.profile) [[unlikely]] call_function(out, rec, args, argc);
         else call_native(out, rec, args, argc);
         return pos;
+    } else if (rec->refined_args) {
+        // Evaluated arguments, then refinements the block may name: when
+        // the value after the arguments is no refinement, none is used and
+        // the call needs no further gathering.
+        Cell args[16];
+        int argc = rec->argc, n = rec->layout_count;
+        for (int i = 0; i < argc; i++) {
+            if (pos < blk->length) pos = expr(&args[i], blk, pos);
+            else args[i] = cell_unset();
+        }
+        if (pos < blk->length && blk->cells[pos].type == T_REFINEMENT) {
+            gather_from(out, rec, blk, pos, nullptr, 0, args, argc);
+            return pos;
+        }
+        if (unwinding()) {
+            *out = cell_clear();
+            return pos;
+        }
+        for (int i = argc; i < n; i++) args[i] = cell_clear();
+        if (!vm.profile && rec->shortcut && rec->context && run_shortcut(out, rec, args, n)) return pos;
+        call_function(out, rec, args, n);
+        return pos;
     }
     gather_from(out, rec, blk, pos, refs, nrefs, nullptr, 0);
     return pos;

@@ -106,9 +106,11 @@ void parse_spec(FuncRecord *rec, const Cell &spec) {
     rec->layout_count = rec->argc + rec->refc + rec->refarg_total;
     rec->ref_pos = (int32_t *)gc_alloc_atomic(sizeof(int32_t) * (ref_argc.size() + 1));
     for (int j = 0, p = rec->argc; j < rec->refc; p += 1 + ref_argc[j], j++) rec->ref_pos[j] = p;
-    rec->plain_args = rec->refc == 0 && rec->argc <= 8;
+    bool evaluated = rec->argc <= 8;
     for (int i = 0; i < rec->argc; i++)
-        if (arg_kinds[i] != ARG_NORMAL) rec->plain_args = 0;
+        if (arg_kinds[i] != ARG_NORMAL) evaluated = false;
+    rec->plain_args = evaluated && rec->refc == 0;
+    rec->refined_args = evaluated && rec->refc > 0 && rec->layout_count <= 16;
 }
 
 // ---- function creation ------------------------------------------------------------
