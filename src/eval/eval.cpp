@@ -599,8 +599,9 @@ static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t po
             return pos;
         }
         for (int i = argc; i < n; i++) args[i] = cell_clear();
-        if (!vm.profile && rec->shortcut && rec->context && run_shortcut(out, rec, args, n)) return pos;
-        call_function(out, rec, args, n);
+        if (vm.profile) [[unlikely]] call_function(out, rec, args, n);
+        else if (rec->is_native && !rec->is_routine) call_native(out, rec, args, n);
+        else if (!rec->shortcut || !rec->context || !run_shortcut(out, rec, args, n)) call_function(out, rec, args, n);
         return pos;
     }
     gather_from(out, rec, blk, pos, refs, nrefs, nullptr, 0);
