@@ -16,7 +16,7 @@ static const Cell &path_item(const Cell &path, int64_t i) { return path.u.ser.s-
 static int64_t path_length(const Cell &path) { return path.u.ser.s->length; }
 
 // First element: a word from its own binding, the path's, or the current context.
-[[gnu::always_inline]] static inline Cell *first_slot(const Cell &path) {
+static Cell *first_slot(const Cell &path) {
     const Cell &w = path_item(path, 0);
     Context *ctx = w.u.word.binding ? w.u.word.binding : (path.u.ser.binding ? path.u.ser.binding : vm.current);
     return lookup_word(ctx, w.u.word.canon);
@@ -191,7 +191,7 @@ FieldCacheEntry field_cache[256];  // static storage: the collector scans it
 // The field that word/word names when the word holds an object and the
 // field is there: the shape of most paths, read and set without the
 // general stepping.  Null for everything else.
-[[gnu::always_inline]] static inline Cell *object_field_of(const Cell &path) {
+static Cell *object_field_of(const Cell &path) {
     Series *ps = path.u.ser.s;
     if (ps->length != 2) return nullptr;
     const Cell &first = ps->cells[0], &second = ps->cells[1];
