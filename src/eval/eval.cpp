@@ -537,6 +537,16 @@ static int64_t call_conditional(Cell *out, FuncRecord *rec, Series *blk, int64_t
     return pos;
 }
 
+// The argc arguments of a call whose arguments are all evaluated, one
+// expression each; one missing at the end of the block reads as unset.
+[[gnu::always_inline]] static inline int64_t evaluate_arguments(Cell *args, int argc, Series *blk, int64_t pos) {
+    for (int i = 0; i < argc; i++) {
+        if (pos < blk->length) pos = expr(&args[i], blk, pos);
+        else args[i] = cell_unset();
+    }
+    return pos;
+}
+
 static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t pos) {
     check_stack();
     Sym refs[32];
@@ -548,10 +558,7 @@ static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t po
         // The common call: a few evaluated arguments, then the body.
         Cell args[8];
         int argc = rec->argc;
-        for (int i = 0; i < argc; i++) {
-            if (pos < blk->length) pos = expr(&args[i], blk, pos);
-            else args[i] = cell_unset();
-        }
+        pos = evaluate_arguments(args, argc, blk, pos);
         if (unwinding()) {
             *out = cell_clear();
             return pos;
@@ -569,10 +576,7 @@ static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t po
         // A native with a few evaluated arguments: straight to its handler.
         Cell args[8];
         int argc = rec->argc;
-        for (int i = 0; i < argc; i++) {
-            if (pos < blk->length) pos = expr(&args[i], blk, pos);
-            else args[i] = cell_unset();
-        }
+        pos = evaluate_arguments(args, argc, blk, pos);
         if (unwinding()) {
             *out = cell_clear();
             return pos;
@@ -586,10 +590,7 @@ static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t po
         // the call needs no further gathering.
         Cell args[16];
         int argc = rec->argc, n = rec->layout_count;
-        for (int i = 0; i < argc; i++) {
-            if (pos < blk->length) pos = expr(&args[i], blk, pos);
-            else args[i] = cell_unset();
-        }
+        pos = evaluate_arguments(args, argc, blk, pos);
         if (pos < blk->length && blk->cells[pos].type == T_REFINEMENT) {
             gather_from(out, rec, blk, pos, nullptr, 0, args, argc);
             return pos;

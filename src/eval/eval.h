@@ -33,8 +33,8 @@ struct FuncRecord {
     uint8_t special;       // SpecialForm: a conditional the evaluator runs without gathering its blocks
     uint8_t plain_layout;  // functions: argument i goes to context slot i, nothing else to place
     uint8_t simple_call;   // functions: at most 8 evaluated arguments, no refinements, plain layout
-    uint8_t plain_args;    // the spec: at most 8 arguments, all evaluated, and no refinements
-    uint8_t refined_args;  // the spec: at most 8 arguments, all evaluated, refinements, at most 16 layout cells
+    uint8_t plain_args;    // arguments: at most 8, all evaluated, and no refinements
+    uint8_t refined_args;  // arguments: at most 8, all evaluated, refinements, at most 16 layout cells
     void *routine;         // routine record (native libraries)
     int32_t argc;          // ordinary arguments
     int32_t refc;          // refinements (/local not counted)
