@@ -21,8 +21,8 @@
 #include <string_view>
 #include <strings.h>
 
+using series_natives_impl::append_to_tail;
 using series_natives_impl::at_head;
-using series_natives_impl::at_tail;
 using series_natives_impl::insert_into;
 
 namespace {
@@ -175,7 +175,7 @@ static bool append_covers(const Cell &series) { return is_series(series) && seri
 // append: head either only [insert/only tail series :value] [insert tail series :value]
 static bool append_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
     if (count < 3 || !append_covers(args[0])) return false;
-    *out = at_head(insert_into(at_tail(args[0]), args[1], is_true(args[2]), 1));
+    append_to_tail(out, args[0], args[1], is_true(args[2]));
     return true;
 }
 

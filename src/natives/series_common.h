@@ -100,6 +100,8 @@ template <int K> void n_ordinal(Cell *out, Cell *args, int count);
 // What insert does at a target that is no port: the value (a block's values
 // unless only) put times times at the target's position.
 Cell insert_into(const Cell &target, const Cell &value, bool only, int64_t times);
+// `head insert tail series value` (/only with `only`), its answer in out.
+void append_to_tail(Cell *out, const Cell &series, const Cell &value, bool only);
 void n_insert(Cell *out, Cell *args, int count);
 void n_change(Cell *out, Cell *args, int count);
 void n_remove(Cell *out, Cell *args, int count);

@@ -74,14 +74,16 @@ static ByteRun bytes_of_series(const Series *s, int64_t from) {
 // The formed text of a string of another series than target (used in
 // place: its bytes cannot move while the target opens up), a char or an
 // integer (formed inside the run), without the molder; false for the rest.
-static bool formed_quickly(const Cell &v, const Series *target, ByteRun &run) {
+[[gnu::always_inline]] static inline bool formed_quickly(const Cell &v, const Series *target, ByteRun &run) {
     if (v.type == T_STRING && v.u.ser.s != target && shape_of(v) == Shape::Text) {
         run.bytes = v.u.ser.s->bytes + cell_index(v);
         run.n = cell_len(v);
     } else if (v.type == T_CHAR) {
+        run.bytes = nullptr;
         run.local[0] = (uint8_t)v.u.i;
         run.n = 1;
     } else if (v.type == T_INTEGER) {
+        run.bytes = nullptr;
         run.n = form_integer(v.u.i, (char *)run.local);
     } else {
         return false;
@@ -99,8 +101,8 @@ static ByteRun formed(const Cell &v, const Series *target) {
 }
 
 // Appends the formed text of v to t.
-static void put_formed(Series *t, const Cell &v) {
-    ByteRun run{nullptr, 0, {}};
+[[gnu::always_inline]] static inline void put_formed(Series *t, const Cell &v) {
+    ByteRun run;
     if (formed_quickly(v, t, run)) series_append_bytes(t, run.data(), run.n);
     else mold_value(v, FORM, t);
 }
@@ -131,12 +133,18 @@ static bool forms_apart(const Cell &v, const Series *s) {
 
 // Appends what text_to_insert would give straight onto the tail of s, when
 // every value formed reads nothing of s; false, with s untouched, otherwise.
-static bool form_onto_tail(Series *s, const Cell &v) {
+static bool form_block_onto_tail(Series *s, const Cell &v);
+
+[[gnu::always_inline]] static inline bool form_onto_tail(Series *s, const Cell &v) {
     if (v.type != T_BLOCK || shape_of(v) != Shape::Block) {
         if (!forms_apart(v, s)) return false;
         put_formed(s, v);
         return true;
     }
+    return form_block_onto_tail(s, v);
+}
+
+static bool form_block_onto_tail(Series *s, const Cell &v) {
     const Series *b = v.u.ser.s;
     for (int64_t i = pos_of(v); i < b->length; i++)
         if (!forms_apart(b->cells[i], s)) return false;
@@ -226,6 +234,24 @@ Cell insert_into(const Cell &target, const Cell &value, bool only, int64_t times
     default:
         return target;
     }
+}
+
+// `head insert tail series value` (with /only when `only`): the tail of a
+// block or text takes the value straight on, the rest goes the long way.
+void append_to_tail(Cell *out, const Cell &series, const Cell &value, bool only) {
+    switch (shape_of(series)) {
+    case Shape::Text:
+        if (!form_onto_tail(series.u.ser.s, value)) break;
+        *out = with_pos(series, 0);
+        return;
+    case Shape::Block:
+        if (!cells_onto_tail(series.u.ser.s, value, only)) break;
+        *out = with_pos(series, 0);
+        return;
+    default:
+        break;
+    }
+    *out = at_head(insert_into(at_tail(series), value, only, 1));
 }
 
 // /part has no effect.
