@@ -50,6 +50,7 @@ struct Shortcut {
     FuncRecord *isolated;          // do-isolated, for bodies that reduce a caller's block, or null
     Cell scratch;                  // a block for values used only during a call (ScratchBlock), or none
     bool scratch_busy;
+    Cell body[3];                  // to_type_shortcut: the body's cells when the shortcut was made
 };
 
 bool run_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
@@ -79,14 +80,19 @@ bool run_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
 
 static FuncRecord *dep(const FuncRecord *rec, int i) { return rec->shortcut->deps[i].record; }
 
-// Runs a native with one argument and no refinements.
-static Cell call_native1(FuncRecord *native, const Cell &a0) {
-    Cell out = cell_clear(), arg = a0;
+// Runs a native with n arguments and no refinements.
+static Cell call_native_n(FuncRecord *native, Cell *args, int n) {
+    Cell out = cell_clear();
     FuncRecord *prev = vm.current_native;
     vm.current_native = native;
-    native->handler(&out, &arg, 1);
+    native->handler(&out, args, n);
     vm.current_native = prev;
     return out;
+}
+
+static Cell call_native1(FuncRecord *native, const Cell &a0) {
+    Cell arg = a0;
+    return call_native_n(native, &arg, 1);
 }
 
 // Calls a base function taking a series, a value and /only (append, repend).
@@ -247,6 +253,21 @@ static bool reform_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
     return true;
 }
 
+// to-integer, to-string and their kin: `to <datatype> :value`.  Scripts
+// reach the body (body-of), so it must still hold the cells it held when
+// the shortcut was made.
+static bool to_type_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
+    Series *body = rec->body.u.ser.s;
+    const Cell *made = rec->shortcut->body;
+    if (count < 1 || body->length != 3 || std::memcmp((const void *)body->cells, made, sizeof(Cell) * 3)) return false;
+    Cell to_args[2] = {made[1], args[0]};
+    // Where the body would be when `to` runs: at its last value.
+    vm.cur_block = body;
+    vm.cur_pos = 2;
+    *out = call_native_n(dep(rec, 0), to_args, 2);
+    return true;
+}
+
 struct ShortcutRow {
     const char *name;   // the base function
     ShortcutFn run;
@@ -309,7 +330,35 @@ static bool add_deps(Shortcut *s, const FuncRecord *from, std::string_view names
     return true;
 }
 
+// Whether rec is a function of one argument whose body is `to <datatype> :arg`.
+static bool converts_to_type(const FuncRecord *rec) {
+    if (!rec->context || rec->argc != 1 || rec->refc != 0 || rec->arg_kinds[0] != ARG_NORMAL) return false;
+    const Cell &body = rec->body;
+    if (body.type != T_BLOCK || !body.u.ser.s || body.u.ser.s->length != 3) return false;
+    const Cell *c = body.u.ser.s->cells;
+    static const int32_t to = canon_of_text("to");
+    return c[0].type == T_WORD && c[0].u.word.canon == to && c[1].type == T_DATATYPE && c[2].type == T_GET_WORD &&
+           c[2].u.word.binding == rec->context && c[2].u.word.canon == sym_canon(rec->arg_names[0]);
+}
+
+// Shortcuts for the global functions that only convert their argument with `to`.
+static void attach_conversions() {
+    Context *g = vm.global;
+    for (int32_t i = 0; i < g->count; i++) {
+        const Cell &v = g->values[i];
+        if (v.type != T_FUNCTION || !v.u.fn || v.u.fn->shortcut || !converts_to_type(v.u.fn)) continue;
+        FuncRecord *rec = v.u.fn;
+        Shortcut *s = gc_new<Shortcut>();
+        s->run = to_type_shortcut;
+        s->seen_generation = lookup_generation - 1;
+        std::memcpy((void *)s->body, rec->body.u.ser.s->cells, sizeof(Cell) * 3);
+        if (add_dep(s, rec, "to", false) && s->deps[0].type == T_NATIVE && s->deps[0].record->argc == 2)
+            rec->shortcut = s;
+    }
+}
+
 void attach_shortcuts() {
+    attach_conversions();
     for (const ShortcutRow &row : shortcut_rows) {
         Cell *slot = context_get_text(vm.global, row.name);
         if (!slot || slot->type != T_FUNCTION || !slot->u.fn->context) continue;
