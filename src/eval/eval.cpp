@@ -188,7 +188,7 @@ static inline void call_native(Cell *out, FuncRecord *rec, Cell *args, int count
 }
 
 // Runs a function (not a native) with its arguments in layout order.
-static inline void run_function(Cell *out, FuncRecord *rec, const Cell *args, int count) {
+[[gnu::always_inline]] static inline void run_function(Cell *out, FuncRecord *rec, const Cell *args, int count) {
     Context *ctx = rec->context;
     FrameSave frame(ctx);
     // Every activation starts with its own slots: arguments from the call,
