@@ -74,14 +74,28 @@ static int64_t expr(Cell *out, Series *blk, int64_t pos);
 
 // The set-word just before pos takes the value of the expression at pos;
 // answers the position after the expression.
-static int64_t set_word_expr(Cell *out, Series *blk, int64_t pos) {
-    check_stack();  // a chain of set-words recurses once per word
+[[gnu::always_inline]] static inline int64_t assign_expr(Cell *out, Series *blk, int64_t pos) {
     const Cell w = blk->cells[pos - 1];  // a copy: the expression may move the cells
     pos = expr(out, blk, pos);
     if (out->type == T_NATIVE || out->type == T_FUNCTION) name_assigned_value(w, *out);
     set_word_value(w, *out);
     if (vm.trace_sets) [[unlikely]] trace_set(w);
     return pos;
+}
+
+static int64_t set_word_expr(Cell *out, Series *blk, int64_t pos) {
+    check_stack();  // a chain of set-words recurses once per word
+    return assign_expr(out, blk, pos);
+}
+
+// One expression of a block's sequence (a body, a do): a set-word that
+// starts it is assigned here rather than through set_word_expr, since a
+// block's own expressions nest no deeper than the block itself.
+[[gnu::always_inline]] static inline int64_t statement(Cell *out, Series *blk, int64_t pos) {
+    if (blk->cells[pos].type != T_SET_WORD) return expr(out, blk, pos);
+    vm.cur_block = blk;
+    vm.cur_pos = pos;
+    return assign_expr(out, blk, pos + 1);
 }
 
 void eval_value(Cell *out, Series *blk, int64_t &pos) {
@@ -214,7 +228,7 @@ static inline void call_native(Cell *out, FuncRecord *rec, Cell *args, int count
     // The handler costs nothing until an error passes: it notes the
     // function and its running expression for the error report.
     try {
-        while (pos < body->length && !unwinding()) pos = expr(out, body, pos);
+        while (pos < body->length && !unwinding()) pos = statement(out, body, pos);
     } catch (ErrorSignal &) {
         note_error_frame(rec, body, pos);
         throw;
@@ -341,7 +355,7 @@ void eval_next(Cell *out, Series *blk, int64_t &pos) { pos = expr(out, blk, pos)
 // The expressions of blk from start, in the current context.
 static inline void run_block(Cell *out, Series *blk, int64_t start) {
     *out = cell_unset();
-    for (int64_t pos = start; pos < blk->length && !unwinding();) pos = expr(out, blk, pos);
+    for (int64_t pos = start; pos < blk->length && !unwinding();) pos = statement(out, blk, pos);
 }
 
 void do_block_here(Cell *out, Series *blk, int64_t start) {
