@@ -17,6 +17,8 @@
 #include "eval/error.h"
 #include "natives/series_common.h"
 #include "core/gc.h"
+#include "front/mold.h"
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <strings.h>
@@ -53,6 +55,8 @@ struct Shortcut {
     Cell body[3];                  // to_type_shortcut: the body's cells when the shortcut was made
 };
 
+static bool run_checked(Cell *out, FuncRecord *rec, Cell *args, int count);
+
 bool run_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
     if (vm.profile) return false;
     Shortcut *s = rec->shortcut;
@@ -67,11 +71,15 @@ bool run_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
         const Dep &d = s->deps[i];
         if (d.slot->type != d.type || d.slot->u.fn != d.record) return false;
     }
-    // An error passing through is noted as the body would note it: the
-    // function and its expression (the bodies shortcut are short; the first
-    // expression stands for all).
+    return run_checked(out, rec, args, count);
+}
+
+// Runs rec's shortcut, its words checked.  An error passing through is
+// noted as the body would note it: the function and its expression (the
+// bodies shortcut are short; the first expression stands for all).
+static bool run_checked(Cell *out, FuncRecord *rec, Cell *args, int count) {
     try {
-        return s->run(out, rec, args, count);
+        return rec->shortcut->run(out, rec, args, count);
     } catch (ErrorSignal &) {
         note_error_frame(rec, rec->body.u.ser.s, 0);
         throw;
@@ -95,9 +103,12 @@ static Cell call_native1(FuncRecord *native, const Cell &a0) {
     return call_native_n(native, &arg, 1);
 }
 
-// Calls a base function taking a series, a value and /only (append, repend).
+// Calls a base function taking a series, a value and /only (append,
+// repend).  The words of its shortcut are checked with the caller's, so the
+// shortcut may run at once.
 static void call_series_function(Cell *out, FuncRecord *fn, const Cell &series, const Cell &value, bool only) {
     Cell args[3] = {series, value, only ? make_logic(true) : cell_clear()};
+    if (fn->shortcut && run_checked(out, fn, args, 3)) return;
     call_function(out, fn, args, 3);
 }
 
@@ -208,6 +219,32 @@ static bool join_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
     return true;
 }
 
+// The length of the formed texts of the strings, chars and integers among
+// the values (the others count nothing).
+static int64_t known_formed_length(const Series *values) {
+    int64_t n = 0;
+    for (int64_t i = 0; i < values->length; i++) {
+        const Cell &v = values->cells[i];
+        if (v.type == T_STRING && v.u.ser.s && v.u.ser.s->kind != SK_VALUE) {
+            n += cell_len(v);
+        } else if (v.type == T_CHAR) {
+            n++;
+        } else if (v.type == T_INTEGER) {
+            uint64_t m = v.u.i < 0 ? 0 - (uint64_t)v.u.i : (uint64_t)v.u.i;
+            for (n += v.u.i < 0 ? 2 : 1; m >= 10; m /= 10) n++;
+        }
+    }
+    return n;
+}
+
+// What `form value` answers, as a string with room for the known formed
+// length of all the values that will follow it.
+static Cell formed_with_room(const Cell &value, const Series *values) {
+    Series *t = series_new(SK_CHAR, std::max<int64_t>(32, known_formed_length(values)));
+    mold_value(value, FORM, t);
+    return make_series(T_STRING, t);
+}
+
 // rejoin: block: do-isolated reduce ['reduce block] none
 //         if empty? block [return block]
 //         append either series? first block [copy first block] [form first block] next block
@@ -226,7 +263,8 @@ static bool rejoin_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
     const Cell &block = scratch.block();
     Cell value = call_native1(dep(rec, 4), block);
     bool series = is_true(call_native1(dep(rec, 1), value));
-    Cell joined = call_native1(dep(rec, series ? 2 : 3), value);
+    // form is the native (a checked word): the string it makes gets room for the rest.
+    Cell joined = series ? call_native1(dep(rec, 2), value) : formed_with_room(value, scratch.values());
     Cell rest = call_native1(dep(rec, 5), append_covers(joined) ? block : scratch.kept());
     call_series_function(out, dep(rec, 0), joined, rest, false);
     return true;
@@ -299,7 +337,7 @@ static bool add_dep(Shortcut *s, const FuncRecord *from, std::string_view name, 
         // A native of the table; the work of those named in `in_place` is
         // done here, and must be theirs.
         if (fn->native_index < 0 || fn->handler != native_row_handler(fn->native_index)) return false;
-        static const std::string_view in_place[] = {"head", "tail", "insert", "reduce", "do"};
+        static const std::string_view in_place[] = {"head", "tail", "insert", "reduce", "do", "form"};
         std::string_view row = native_row_name(fn->native_index);
         for (std::string_view own : in_place)
             if (name == own && row != name) return false;
