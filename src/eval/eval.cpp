@@ -178,13 +178,53 @@ struct FrameSave {
     Cell *saved;
     Context *prev_current;
     Cell local[8];
-    explicit FrameSave(Context *c) : ctx(c), count(c->count), prev_current(vm.current) {
-        saved = count <= 8 ? local : (Cell *)gc_alloc(sizeof(Cell) * count);
-        for (int32_t i = 0; i < count; i++) saved[i] = c->values[i];
+    // Saves the context's values and gives every slot its value for this
+    // activation in the same pass: arguments from the call (in layout
+    // order), none for everything else (refinements not used, locals).
+    [[gnu::always_inline]] FrameSave(Context *c, const FuncRecord *rec, const Cell *args, int argn)
+        : ctx(c), count(c->count), prev_current(vm.current) {
+        const int32_t n = count;
+        if (n > 8 || !rec->plain_layout) [[unlikely]] {
+            saved = save_and_place(c, local, rec, args, argn);
+            return;
+        }
+        saved = local;
+        Cell *values = c->values;
+        int32_t placed = argn < rec->layout_count ? argn : rec->layout_count;
+        if (placed > n) placed = n;
+        int32_t i = 0;
+        for (; i < placed; i++) {
+            local[i] = values[i];
+            values[i] = args[i];
+        }
+        for (; i < n; i++) {
+            local[i] = values[i];
+            values[i] = cell_clear();
+        }
+    }
+    // The same for a large context or arguments placed by slot; answers
+    // where the values were saved.
+    [[gnu::noinline]] static Cell *save_and_place(Context *c, Cell *local, const FuncRecord *rec, const Cell *args,
+                                                   int argn) {
+        const int32_t n = c->count;
+        Cell *keep = n <= 8 ? local : (Cell *)gc_alloc(sizeof(Cell) * n);
+        Cell *values = c->values;
+        for (int32_t i = 0; i < n; i++) {
+            keep[i] = values[i];
+            values[i] = cell_clear();
+        }
+        for (int i = 0; i < rec->layout_count && i < argn; i++) {
+            int32_t slot = rec->layout_slot[i];
+            if (slot >= 0) values[slot] = args[i];
+        }
+        return keep;
     }
     ~FrameSave() {
-        if (ctx->count != count) context_truncate(ctx, count);
-        for (int32_t i = 0; i < count; i++) ctx->values[i] = saved[i];
+        const int32_t n = count;
+        if (ctx->count != n) context_truncate(ctx, n);
+        Cell *values = ctx->values;
+        const Cell *keep = saved;
+        for (int32_t i = 0; i < n; i++) values[i] = keep[i];
         vm.current = prev_current;
     }
     FrameSave(const FrameSave &) = delete;
@@ -204,23 +244,7 @@ static inline void call_native(Cell *out, FuncRecord *rec, Cell *args, int count
 // Runs a function (not a native) with its arguments in layout order.
 [[gnu::always_inline]] static inline void run_function(Cell *out, FuncRecord *rec, const Cell *args, int count) {
     Context *ctx = rec->context;
-    FrameSave frame(ctx);
-    // Every activation starts with its own slots: arguments from the call,
-    // everything else (refinements not used, locals) none.
-    Cell *values = ctx->values;
-    int placed = 0;
-    if (rec->plain_layout) [[likely]] {
-        placed = count < rec->layout_count ? count : rec->layout_count;
-        if (placed > frame.count) placed = frame.count;
-        for (int i = 0; i < placed; i++) values[i] = args[i];
-        for (int32_t i = placed; i < frame.count; i++) values[i] = cell_clear();
-    } else {
-        for (int32_t i = 0; i < frame.count; i++) values[i] = cell_clear();
-        for (int i = 0; i < rec->layout_count && i < count; i++) {
-            int32_t slot = rec->layout_slot[i];
-            if (slot >= 0) values[slot] = args[i];
-        }
-    }
+    FrameSave frame(ctx, rec, args, count);
     vm.current = ctx;  // the frame puts the caller's context back
     Series *body = rec->body.u.ser.s;
     *out = cell_unset();
