@@ -75,7 +75,11 @@ Cell make_series(int type, Series *s, int64_t index) {
 
 Cell make_string_n(const char *text, int64_t n, int type) {
     Series *s = series_new(SK_CHAR, n + 1);
-    series_append_bytes(s, text, n);
+    if (n > 0) {  // the new storage has room: the bytes go straight in
+        std::memcpy(s->bytes, text, (size_t)n);
+        s->length = n;
+        s->bytes[n] = 0;
+    }
     return make_series(type, s);
 }
 Cell make_string(const char *text) { return make_string_n(text, (int64_t)std::strlen(text)); }
