@@ -102,6 +102,10 @@ static ByteRun formed(const Cell &v, const Series *target) {
 
 // Appends the formed text of v to t.
 [[gnu::always_inline]] static inline void put_formed(Series *t, const Cell &v) {
+    if (v.type == T_CHAR) {
+        series_append_byte(t, (uint8_t)v.u.i);
+        return;
+    }
     ByteRun run;
     if (formed_quickly(v, t, run)) series_append_bytes(t, run.data(), run.n);
     else mold_value(v, FORM, t);
