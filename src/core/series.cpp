@@ -101,7 +101,7 @@ void series_append_byte_slow(Series *s, uint8_t b) {
     if (s->kind == SK_CHAR) s->bytes[s->length] = 0;
 }
 
-void series_append_bytes(Series *s, const void *p, int64_t n) {
+void series_append_bytes_slow(Series *s, const void *p, int64_t n) {
     if (n <= 0) return;
     if (s->capacity < s->length + n) {
         // Bytes of s itself are found again on the storage growth copies them to.

@@ -52,7 +52,18 @@ inline void series_append_byte(Series *s, uint8_t b) {
     }
     series_append_byte_slow(s, b);
 }
-void series_append_bytes(Series *s, const void *p, int64_t n);
+// Appends n bytes (they may be s's own); the inline part takes the common
+// case, room left, without a call but the copy's.
+void series_append_bytes_slow(Series *s, const void *p, int64_t n);
+inline void series_append_bytes(Series *s, const void *p, int64_t n) {
+    if (n > 0 && n <= s->capacity - s->length) [[likely]] {
+        std::memmove(s->bytes + s->length, p, (size_t)n);
+        s->length += n;
+        if (s->kind == SK_CHAR) s->bytes[s->length] = 0;
+        return;
+    }
+    series_append_bytes_slow(s, p, n);
+}
 void series_append_text(Series *s, const char *text);
 // Inserts one element (a cell for value series, else the low byte of `byte`).
 void series_insert_value(Series *s, int64_t pos, const Cell &v);
