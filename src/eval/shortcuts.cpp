@@ -55,18 +55,25 @@ struct Shortcut {
     Cell body[3];                  // to_type_shortcut: the body's cells when the shortcut was made
 };
 
-static bool run_checked(Cell *out, FuncRecord *rec, Cell *args, int count);
+[[gnu::noinline]] static bool run_checked(Cell *out, FuncRecord *rec, Cell *args, int count);
 
+// After a lookup generation change: finds the slots of the words again
+// (false when one is no longer defined), then checks and runs.
+[[gnu::noinline]] static bool find_slots_and_run(Cell *out, FuncRecord *rec, Cell *args, int count) {
+    Shortcut *s = rec->shortcut;
+    for (int i = 0; i < s->dep_count; i++) {
+        Dep &d = s->deps[i];
+        if (!(d.slot = lookup_word(d.seen_from->context, d.canon))) return false;
+    }
+    s->seen_generation = lookup_generation;
+    return run_shortcut(out, rec, args, count);
+}
+
+// The check needs no frame of its own: what it calls, it calls last.
 bool run_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
     if (vm.profile) return false;
     Shortcut *s = rec->shortcut;
-    if (s->seen_generation != lookup_generation) {
-        for (int i = 0; i < s->dep_count; i++) {
-            Dep &d = s->deps[i];
-            if (!(d.slot = lookup_word(d.seen_from->context, d.canon))) return false;
-        }
-        s->seen_generation = lookup_generation;
-    }
+    if (s->seen_generation != lookup_generation) return find_slots_and_run(out, rec, args, count);
     for (int i = 0; i < s->dep_count; i++) {
         const Dep &d = s->deps[i];
         if (d.slot->type != d.type || d.slot->u.fn != d.record) return false;
