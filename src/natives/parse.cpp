@@ -129,7 +129,10 @@ inline const Cell *word_slot(const Cell &w) {
 // a change of value counts as an effect.
 void set_target(const Parser &ps, const Cell &w, const Cell &v) {
     Context *ctx = w.u.word.binding ? w.u.word.binding : vm.global;
-    Cell *slot = context_find(ctx, w.u.word.canon);
+    // The cached chain lookup tries ctx first: a slot it finds outside
+    // ctx's own values means ctx lacks the word.
+    Cell *slot = lookup_word(ctx, w.u.word.canon);
+    if (slot && (uintptr_t)slot - (uintptr_t)ctx->values >= (uintptr_t)ctx->count * sizeof(Cell)) slot = nullptr;
     if (slot && std::memcmp(slot, &v, sizeof(Cell)) == 0) return;
     ++*ps.effects;
     if (slot) *slot = v;
