@@ -397,7 +397,10 @@ static void attach_conversions() {
         s->run = to_type_shortcut;
         s->seen_generation = lookup_generation - 1;
         std::memcpy((void *)s->body, rec->body.u.ser.s->cells, sizeof(Cell) * 3);
-        if (add_dep(s, rec, "to", false) && s->deps[0].type == T_NATIVE && s->deps[0].record->argc == 2)
+        // The body's `to` must lead where the checked word does.
+        const Cell &to = s->body[0];
+        if (add_dep(s, rec, "to", false) && s->deps[0].type == T_NATIVE && s->deps[0].record->argc == 2 &&
+            lookup_word(to.u.word.binding ? to.u.word.binding : rec->context, to.u.word.canon) == s->deps[0].slot)
             rec->shortcut = s;
     }
 }
