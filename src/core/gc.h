@@ -47,14 +47,9 @@ constexpr size_t FENCE_BYTES = 0;
 inline void *fence_block(void *p, size_t) { return p; }
 #endif
 
-inline void *gc_alloc(size_t n) {
-    if (n > MAX_BLOCK_BYTES) [[unlikely]] out_of_memory();
-    return fence_block(GC_MALLOC((n ? n : 1) + FENCE_BYTES), n);
-}
-inline void *gc_alloc_atomic(size_t n) {
-    if (n > MAX_BLOCK_BYTES) [[unlikely]] out_of_memory();
-    return fence_block(GC_MALLOC_ATOMIC((n ? n : 1) + FENCE_BYTES), n);
-}
+// A block of n bytes: scanned and cleared, or pointer-free and not cleared.
+void *gc_alloc(size_t n);
+void *gc_alloc_atomic(size_t n);
 inline char *gc_strdup(const char *s) {
     size_t n = std::strlen(s);
     char *p = (char *)gc_alloc_atomic(n + 1);
