@@ -652,7 +652,7 @@ void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos) { pos
 // ---- reduce / compose -----------------------------------------------------------
 Cell reduce_block(const Cell &blk) {
     if (blk.type != T_BLOCK && blk.type != T_PAREN) return blk;
-    Cell result = make_block(cell_len(blk) + 1);
+    Cell result = make_block(cell_len(blk));
     reduce_into(result.u.ser.s, blk);
     return result;
 }
