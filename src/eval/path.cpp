@@ -190,22 +190,34 @@ FieldCacheEntry field_cache[256];  // static storage: the collector scans it
 
 // The field that word/word names when the word holds an object and the
 // field is there: the shape of most paths, read and set without the
-// general stepping.  Null for everything else.
-static Cell *object_field_of(const Cell &path) {
+// general stepping.  Null for everything else.  The cache's hit is checked
+// inline, without a call; the rest is out of line.
+static Cell *object_field_uncached(const Cell &path);
+
+static inline Cell *object_field_of(const Cell &path) {
     Series *ps = path.u.ser.s;
     if (ps->length != 2) return nullptr;
     const Cell &first = ps->cells[0], &second = ps->cells[1];
     if (first.type != T_WORD || second.type != T_WORD) return nullptr;
+    Context *ctx = first.u.word.binding ? first.u.word.binding : (path.u.ser.binding ? path.u.ser.binding : vm.current);
+    const LookupCacheEntry &word = lookup_cache[first.u.word.canon].latest;
+    const FieldCacheEntry &e = field_cache[((uintptr_t)ps >> 5) & 255];
+    if (word.start == ctx && word.generation == lookup_generation && e.path == ps &&
+        e.generation == lookup_generation && word.slot->type == T_OBJECT) {
+        Context *obj = word.slot->u.ctx;
+        if (e.object == obj && obj->canons[e.index] == second.u.word.canon) return &obj->values[e.index];
+    }
+    return object_field_uncached(path);
+}
+
+static Cell *object_field_uncached(const Cell &path) {
+    Series *ps = path.u.ser.s;
     Cell *slot = first_slot(path);
     if (!slot || slot->type != T_OBJECT) return nullptr;
     Context *obj = slot->u.ctx;
-    FieldCacheEntry &e = field_cache[((uintptr_t)ps >> 5) & 255];
-    if (e.path == ps && e.object == obj && e.generation == lookup_generation &&
-        obj->canons[e.index] == second.u.word.canon)
-        return &obj->values[e.index];
-    int32_t index = context_find_index(obj, second.u.word.canon);
+    int32_t index = context_find_index(obj, ps->cells[1].u.word.canon);
     if (index < 0) return nullptr;
-    e = {ps, obj, index, lookup_generation};
+    field_cache[((uintptr_t)ps >> 5) & 255] = {ps, obj, index, lookup_generation};
     return &obj->values[index];
 }
 

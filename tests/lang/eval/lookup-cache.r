@@ -23,3 +23,19 @@ o: make o [z: 6]
 print [o/x o/z]
 o: [x 7]
 print o/x
+; The same path in a function, through each object its argument names;
+; a field set another way; the path's block bound to another context.
+get-x: func [obj] [obj/x]
+set-x: func [obj v] [obj/x: v]
+set-x o1 10 set-x o2 20
+print [get-x o1 get-x o2 get-x o1]
+set in o1 'x 11
+print get-x o1
+code: [o/x]
+o: o1
+r: reduce [do code]
+bind code make object! [o: o2]
+append r do code
+o: make object! [x: 30]
+append r do code
+print mold r
