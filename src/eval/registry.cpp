@@ -9,27 +9,6 @@
 #include <strings.h>
 #include <unordered_map>
 
-// Theme arrays not yet provided by their files register nothing.
-#define EMPTY_THEME(name) extern const NativeRow name[] __attribute__((weak)) = {{nullptr, nullptr}};
-EMPTY_THEME(control_natives)
-EMPTY_THEME(word_natives)
-EMPTY_THEME(output_natives)
-EMPTY_THEME(type_natives)
-EMPTY_THEME(math_natives)
-EMPTY_THEME(date_natives)
-EMPTY_THEME(convert_natives)
-EMPTY_THEME(make_natives)
-EMPTY_THEME(series_natives)
-EMPTY_THEME(search_natives)
-EMPTY_THEME(sort_natives)
-EMPTY_THEME(set_natives)
-EMPTY_THEME(string_natives)
-EMPTY_THEME(checksum_natives)
-EMPTY_THEME(file_natives)
-EMPTY_THEME(graphics_natives)
-EMPTY_THEME(parse_natives)
-EMPTY_THEME(port_natives)
-#undef EMPTY_THEME
 extern const NativeRow registry_natives[];
 
 // Earlier themes win when two define the same name.
