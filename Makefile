@@ -6,23 +6,45 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+# The interpreter is built with profile-guided optimisation: an instrumented
+# build in $(BUILD)-pgo runs the training scripts (tools/pgo-train.sh), then
+# $(BUILD) is compiled with the profile they leave.  PGO=0 builds $(BUILD)
+# without a profile (one compilation instead of two).
+PGO ?= 1
+PGO_BUILD = $(BUILD)-pgo
+PGO_PROFILE = $(abspath $(PGO_BUILD))/profile
+ifeq ($(PGO),0)
+PROFILE_OPTION = -DROVAZ_PROFILE=
+else
+PROFILE_OPTION = -DROVAZ_PROFILE=use -DROVAZ_PROFILE_DIR=$(PGO_PROFILE)
+endif
 
-.PHONY: all deps build run test bench clean fuzz test-asan
+.PHONY: all deps configure build run test bench clean fuzz test-asan
 
 all: build
 
 deps:
 	@sh tools/install-deps.sh
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Brings the profile up to date (when profile-guided) and configures
+# $(BUILD); says nothing when there is nothing to do.
+configure: SHELL := /bin/bash
+configure: deps
+ifneq ($(PGO),0)
+	@cmake -S . -B $(PGO_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DROVAZ_PROFILE=generate -DROVAZ_PROFILE_DIR=$(PGO_PROFILE) > /dev/null
+	@cmake --build $(PGO_BUILD) --target rovaz -j $(JOBS) -- --no-print-directory | grep -v 'Built target'; \
+	  exit $${PIPESTATUS[0]}
+	@sh tools/pgo-train.sh $(PGO_BUILD)/rovaz $(PGO_PROFILE)
+endif
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(PROFILE_OPTION) > /dev/null
 
-build: deps $(BUILD)/CMakeCache.txt
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Builds only the interpreter, and says nothing when it is up to date.
 run: SHELL := /bin/bash
-run: deps $(BUILD)/CMakeCache.txt
+run: configure
 	@cmake --build $(BUILD) --target rovaz -j $(JOBS) -- --no-print-directory | grep -v 'Built target'; \
 	  exit $${PIPESTATUS[0]}
 	@./$(BUILD)/rovaz $(ARGS)
@@ -44,4 +66,4 @@ bench: build
 	sh bench/run.sh ./$(BUILD)/rovaz
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan
+	rm -rf $(BUILD) $(BUILD)-pgo $(BUILD)-asan
