@@ -190,11 +190,10 @@ FieldCacheEntry field_cache[256];  // static storage: the collector scans it
 
 // The field that word/word names when the word holds an object and the
 // field is there: the shape of most paths, read and set without the
-// general stepping.  Null for everything else.  The cache's hit is checked
-// inline, without a call; the rest is out of line.
-static Cell *object_field_uncached(const Cell &path);
-
-static inline Cell *object_field_of(const Cell &path) {
+// general stepping.  The cache's hit is checked inline and without a call
+// (null on a miss); object_field_lookup finds the field and caches it;
+// object_field_of tries both.  Null for everything else.
+static inline Cell *cached_object_field(const Cell &path) {
     Series *ps = path.u.ser.s;
     if (ps->length != 2) return nullptr;
     const Cell &first = ps->cells[0], &second = ps->cells[1];
@@ -202,32 +201,35 @@ static inline Cell *object_field_of(const Cell &path) {
     Context *ctx = first.u.word.binding ? first.u.word.binding : (path.u.ser.binding ? path.u.ser.binding : vm.current);
     const LookupCacheEntry &word = lookup_cache[first.u.word.canon].latest;
     const FieldCacheEntry &e = field_cache[((uintptr_t)ps >> 5) & 255];
-    if (word.start == ctx && word.generation == lookup_generation && e.path == ps &&
-        e.generation == lookup_generation && word.slot->type == T_OBJECT) {
-        Context *obj = word.slot->u.ctx;
-        if (e.object == obj && obj->canons[e.index] == second.u.word.canon) return &obj->values[e.index];
-    }
-    return object_field_uncached(path);
+    if (word.start != ctx || word.generation != lookup_generation || e.path != ps ||
+        e.generation != lookup_generation || word.slot->type != T_OBJECT)
+        return nullptr;
+    Context *obj = word.slot->u.ctx;
+    if (e.object != obj || obj->canons[e.index] != second.u.word.canon) return nullptr;
+    return &obj->values[e.index];
 }
 
-static Cell *object_field_uncached(const Cell &path) {
+// `holder` is the first word's slot.
+static Cell *object_field_lookup(const Cell &path, Cell *holder) {
     Series *ps = path.u.ser.s;
-    Cell *slot = first_slot(path);
-    if (!slot || slot->type != T_OBJECT) return nullptr;
-    Context *obj = slot->u.ctx;
+    if (ps->length != 2 || ps->cells[0].type != T_WORD || ps->cells[1].type != T_WORD) return nullptr;
+    if (holder->type != T_OBJECT) return nullptr;
+    Context *obj = holder->u.ctx;
     int32_t index = context_find_index(obj, ps->cells[1].u.word.canon);
     if (index < 0) return nullptr;
     field_cache[((uintptr_t)ps >> 5) & 255] = {ps, obj, index, lookup_generation};
     return &obj->values[index];
 }
 
-void eval_path(Cell *out, const Cell &path, Series *blk, int64_t &pos) {
-    if (Cell *field = object_field_of(path)) {
-        if (!is_function_type(field->type)) {
-            *out = *field;
-            return;
-        }
-    }
+static Cell *object_field_of(const Cell &path) {
+    if (Cell *field = cached_object_field(path)) return field;
+    if (path_length(path) == 0 || path_item(path, 0).type != T_WORD) return nullptr;
+    Cell *holder = first_slot(path);
+    return holder ? object_field_lookup(path, holder) : nullptr;
+}
+
+// Everything but a cached object field: the elements one by one.
+[[gnu::noinline]] static void eval_path_stepped(Cell *out, const Cell &path, Series *blk, int64_t &pos) {
     if (path_length(path) == 0) {
         *out = path;
         return;
@@ -237,6 +239,11 @@ void eval_path(Cell *out, const Cell &path, Series *blk, int64_t &pos) {
     if (is_any_word(first) && first.type != T_LIT_WORD && first.type != T_REFINEMENT) {
         Cell *slot = first_slot(path);
         if (!slot) raise_error("not-defined", spelling_of(first));
+        Cell *field = object_field_lookup(path, slot);
+        if (field && !is_function_type(field->type)) {
+            *out = *field;
+            return;
+        }
         cur = *slot;
     } else {
         eval_simple(&cur, first);
@@ -251,6 +258,15 @@ void eval_path(Cell *out, const Cell &path, Series *blk, int64_t &pos) {
         if (select_step(&cur, e, path, i, blk, pos)) break;
     }
     *out = cur;
+}
+
+void eval_path(Cell *out, const Cell &path, Series *blk, int64_t &pos) {
+    Cell *field = cached_object_field(path);
+    if (field && !is_function_type(field->type)) {
+        *out = *field;
+        return;
+    }
+    eval_path_stepped(out, path, blk, pos);
 }
 
 void eval_get_path(Cell *out, const Cell &path) {
