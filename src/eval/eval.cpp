@@ -318,6 +318,13 @@ static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t po
             vm.cur_block = blk;
             vm.cur_pos = pos;
             return set_word_expr(out, blk, pos + 1);
+        } else if (v.type == T_PATH) [[unlikely]] {
+            vm.cur_block = blk;
+            vm.cur_pos = pos;
+            const Cell path = v;  // evaluating it may move the block's cells
+            int64_t next = pos + 1;
+            eval_path(out, path, blk, next);
+            return next;
         }
     }
     eval_value(out, blk, pos);
