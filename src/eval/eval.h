@@ -86,6 +86,10 @@ void call_value(Cell *out, const Cell &fn, Cell *args, int count);
 // run_shortcut answers false when the body must run instead.
 void attach_shortcuts();
 bool run_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count);
+// A script can now reach rec's body (body-of, pick, bind through an object)
+// and may change it: every shortcut that stands for that body (rec's own,
+// and those of functions whose shortcuts do rec's work) steps aside for good.
+void release_body(const FuncRecord *rec);
 
 // ---- words ------------------------------------------------------------------
 // Slot of a word: from its binding (or the current context) up the parents; null when missing.

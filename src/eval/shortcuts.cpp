@@ -405,6 +405,18 @@ static void attach_conversions() {
     }
 }
 
+void release_body(const FuncRecord *rec) {
+    Context *g = vm.global;
+    for (int32_t i = 0; i < g->count; i++) {
+        const Cell &v = g->values[i];
+        if (v.type != T_FUNCTION || !v.u.fn || !v.u.fn->shortcut) continue;
+        FuncRecord *fn = v.u.fn;
+        bool stands_for = fn == rec;
+        for (int d = 0; !stands_for && d < fn->shortcut->dep_count; d++) stands_for = fn->shortcut->deps[d].seen_from == rec;
+        if (stands_for) fn->shortcut = nullptr;
+    }
+}
+
 void attach_shortcuts() {
     attach_conversions();
     for (const ShortcutRow &row : shortcut_rows) {

@@ -194,6 +194,7 @@ static Cell part_of(const Cell &v, int k) {
     case T_STRUCT: return k == 1 ? v : k == 2 ? struct_values(v) : k == 3 ? struct_bytes(v) : cell_clear();
     case T_FUNCTION:
         if (!v.u.fn) return cell_clear();
+        if (k == 2) release_body(v.u.fn);
         return k == 1 || k == 3 ? v.u.fn->spec : k == 2 ? v.u.fn->body : cell_clear();
     case T_NATIVE: case T_ROUTINE:  // a routine is a function record marked as one
         if (k == 1 || !v.u.fn) return k == 1 ? v : cell_clear();

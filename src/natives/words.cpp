@@ -113,6 +113,7 @@ static void bind_object_fields(Context *obj, Context *target, std::vector<Contex
         if (is_any_block(v)) {
             bind_all_words(v.u.ser.s, target);
         } else if (v.type == T_FUNCTION && v.u.fn && is_any_block(v.u.fn->body)) {
+            release_body(v.u.fn);
             bind_all_words(v.u.fn->body.u.ser.s, target);
         } else if (v.type == T_OBJECT && std::find(seen.begin(), seen.end(), v.u.ctx) == seen.end()) {
             bind_object_fields(v.u.ctx, target, seen);
@@ -167,6 +168,7 @@ static void n_values_of(Cell *out, Cell *args, int) {
 static void n_body_of(Cell *out, Cell *args, int) {
     const Cell v = args[0];
     if (v.type == T_FUNCTION && v.u.fn) {
+        release_body(v.u.fn);
         *out = v.u.fn->body;
         return;
     }
