@@ -17,15 +17,15 @@
 #include "eval/error.h"
 #include "natives/series_common.h"
 #include "core/gc.h"
-#include "front/mold.h"
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <strings.h>
 
 using series_natives_impl::append_to_tail;
 using series_natives_impl::at_head;
+using series_natives_impl::form_values_onto;
 using series_natives_impl::insert_into;
+using series_natives_impl::text_with_room_for;
 
 namespace {
 
@@ -226,32 +226,6 @@ static bool join_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
     return true;
 }
 
-// The length of the formed texts of the strings, chars and integers among
-// the values (the others count nothing).
-static int64_t known_formed_length(const Series *values) {
-    int64_t n = 0;
-    for (int64_t i = 0; i < values->length; i++) {
-        const Cell &v = values->cells[i];
-        if (v.type == T_STRING && v.u.ser.s && v.u.ser.s->kind != SK_VALUE) {
-            n += cell_len(v);
-        } else if (v.type == T_CHAR) {
-            n++;
-        } else if (v.type == T_INTEGER) {
-            uint64_t m = v.u.i < 0 ? 0 - (uint64_t)v.u.i : (uint64_t)v.u.i;
-            for (n += v.u.i < 0 ? 2 : 1; m >= 10; m /= 10) n++;
-        }
-    }
-    return n;
-}
-
-// What `form value` answers, as a string with room for the known formed
-// length of all the values that will follow it.
-static Cell formed_with_room(const Cell &value, const Series *values) {
-    Series *t = series_new(SK_CHAR, std::max<int64_t>(32, known_formed_length(values)));
-    mold_value(value, FORM, t);
-    return make_series(T_STRING, t);
-}
-
 // rejoin: block: do-isolated reduce ['reduce block] none
 //         if empty? block [return block]
 //         append either series? first block [copy first block] [form first block] next block
@@ -267,11 +241,26 @@ static bool rejoin_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
         *out = scratch.kept();
         return true;
     }
+    // The words are checked: first, form and next are the natives, append
+    // runs its shortcut.  A first value that is no series is formed into a
+    // new string with room for the rest, which append forms onto its tail.
+    const Series *values = scratch.values();
+    const Cell &value = values->cells[0];
+    if (!is_true(call_native1(dep(rec, 1), value))) {
+        Cell joined = text_with_room_for(values);
+        form_values_onto(joined.u.ser.s, values, 0, 1);
+        FuncRecord *append = dep(rec, 0);
+        try {
+            form_values_onto(joined.u.ser.s, values, 1, values->length);
+        } catch (ErrorSignal &) {
+            note_error_frame(append, append->body.u.ser.s, 0);
+            throw;
+        }
+        *out = joined;
+        return true;
+    }
     const Cell &block = scratch.block();
-    Cell value = call_native1(dep(rec, 4), block);
-    bool series = is_true(call_native1(dep(rec, 1), value));
-    // form is the native (a checked word): the string it makes gets room for the rest.
-    Cell joined = series ? call_native1(dep(rec, 2), value) : formed_with_room(value, scratch.values());
+    Cell joined = call_native1(dep(rec, 2), value);
     Cell rest = call_native1(dep(rec, 5), append_covers(joined) ? block : scratch.kept());
     call_series_function(out, dep(rec, 0), joined, rest, false);
     return true;

@@ -102,6 +102,11 @@ template <int K> void n_ordinal(Cell *out, Cell *args, int count);
 Cell insert_into(const Cell &target, const Cell &value, bool only, int64_t times);
 // `head insert tail series value` (/only with `only`), its answer in out.
 void append_to_tail(Cell *out, const Cell &series, const Cell &value, bool only);
+// An empty new string with room for the formed texts of the values.
+Cell text_with_room_for(const Series *values);
+// Appends the formed texts of values from..to-1, run together, to t, which
+// none of them may hold or read.
+void form_values_onto(Series *t, const Series *values, int64_t from, int64_t to);
 void n_insert(Cell *out, Cell *args, int count);
 void n_change(Cell *out, Cell *args, int count);
 void n_remove(Cell *out, Cell *args, int count);

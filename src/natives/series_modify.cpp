@@ -111,6 +111,32 @@ static ByteRun formed(const Cell &v, const Series *target) {
     else mold_value(v, FORM, t);
 }
 
+// The length of the formed texts of the strings, chars and integers among
+// the values (the others count nothing).
+static int64_t known_formed_length(const Series *values) {
+    int64_t n = 0;
+    for (int64_t i = 0; i < values->length; i++) {
+        const Cell &v = values->cells[i];
+        if (v.type == T_STRING && v.u.ser.s && v.u.ser.s->kind != SK_VALUE) {
+            n += cell_len(v);
+        } else if (v.type == T_CHAR) {
+            n++;
+        } else if (v.type == T_INTEGER) {
+            uint64_t m = v.u.i < 0 ? 0 - (uint64_t)v.u.i : (uint64_t)v.u.i;
+            for (n += v.u.i < 0 ? 2 : 1; m >= 10; m /= 10) n++;
+        }
+    }
+    return n;
+}
+
+Cell text_with_room_for(const Series *values) {
+    return make_series(T_STRING, series_new(SK_CHAR, std::max<int64_t>(32, known_formed_length(values))));
+}
+
+void form_values_onto(Series *t, const Series *values, int64_t from, int64_t to) {
+    for (int64_t i = from; i < to; i++) put_formed(t, values->cells[i]);
+}
+
 // Text that insert and change put into a string: a block gives its
 // elements' formed texts run together, anything else its formed text.
 static ByteRun text_to_insert(const Cell &v, const Series *target) {

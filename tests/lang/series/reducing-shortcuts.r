@@ -31,6 +31,7 @@ cases: [
         [catch [f ["a" throw 9]]] [f 5] [f "text"]
         [f ["a" f ["b" f [1 "c"]] "d"]] [f [f [] "x"]] [x: loop 1 [f ["a" break]] f ["b" "c"] x]
         [f [[a] [b] [c]]] [x: f [[a] [b]] f ["c" "d"] x] [f [1 try [f ["a" 1 + "b"]] "c"]]
+        [f [-12 [a [b "c"]] #"d" 2.5 none "e" make object! [a: 1] 'w/x 1x2]] [f [-12 1 + [2]]]
     ]
     repend [
         [f copy "ab" ["c" 1 + 1]] [f copy [1] [2 + 3 "x"]] [f copy [1] 2] [f copy #{01} [2 "c"]] [f copy "ab" [1 + "x"]]
