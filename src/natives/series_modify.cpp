@@ -106,6 +106,11 @@ static ByteRun formed(const Cell &v, const Series *target) {
         series_append_byte(t, (uint8_t)v.u.i);
         return;
     }
+    if (v.type == T_INTEGER && t->capacity - t->length >= 20) {  // the digits go straight onto the tail
+        t->length += form_integer(v.u.i, (char *)t->bytes + t->length);
+        if (t->kind == SK_CHAR) t->bytes[t->length] = 0;
+        return;
+    }
     ByteRun run;
     if (formed_quickly(v, t, run)) series_append_bytes(t, run.data(), run.n);
     else mold_value(v, FORM, t);
