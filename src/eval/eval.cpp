@@ -162,6 +162,87 @@ void eval_value(Cell *out, Series *blk, int64_t &pos) {
     }
 }
 
+// if, either and unless: the conditionals whose literal blocks the
+// evaluator runs itself.
+static inline bool is_conditional(const FuncRecord *rec) {
+    return (uint8_t)(rec->special - SPECIAL_IF) <= SPECIAL_UNLESS - SPECIAL_IF;
+}
+
+// The literal block a conditional runs: 0 the first, 1 the second (either's
+// false branch), -1 none.
+static inline int branch_taken(const FuncRecord *rec, bool truth) {
+    return rec->special == SPECIAL_EITHER ? (truth ? 0 : 1)
+           : rec->special == SPECIAL_IF   ? (truth ? 0 : -1)
+                                          : (truth ? -1 : 0);
+}
+
+static int64_t conditional_statement(Cell *out, FuncRecord *rec, Series *blk, int64_t pos, const Cell &cond);
+
+// The conditional rec, whose word is at pos of blk.  When its literal blocks
+// end blk, its condition is evaluated and blk and pos move to the start of
+// the branch it takes (true answered).  Otherwise it is evaluated in full,
+// with the operators that follow it, and pos moves past it.
+[[gnu::always_inline]] static inline bool enter_branch(Cell *out, FuncRecord *rec, Series *&blk, int64_t &pos) {
+    check_stack();
+    vm.cur_block = blk;
+    vm.cur_pos = pos;
+    Cell cond;
+    int64_t p = pos + 1;
+    if (p < blk->length) p = expr(&cond, blk, p);
+    else cond = cell_unset();
+    int blocks = rec->special == SPECIAL_EITHER ? 2 : 1;
+    if (p + blocks != blk->length || blk->cells[p].type != T_BLOCK || blk->cells[p + blocks - 1].type != T_BLOCK) {
+        pos = conditional_statement(out, rec, blk, p, cond);
+        return false;
+    }
+    int pick = branch_taken(rec, is_true(cond));
+    if (unwinding() || pick < 0) {
+        *out = cell_clear();
+        pos = blk->length;
+        return false;
+    }
+    const Cell chosen = blk->cells[p + pick];
+    blk = chosen.u.ser.s;
+    pos = chosen.u.ser.index;
+    *out = cell_unset();
+    return true;
+}
+
+// Branches a sequence follows in place before they nest again: a block
+// that is its own branch still recurses into stack-overflow.
+constexpr int BRANCHES_IN_PLACE = 64;
+
+// The expressions of blk from pos, in the current context.  With
+// branches_in_place (a function's body), a conditional whose literal
+// blocks end the block is not called: once its condition is evaluated,
+// the loop goes on in the branch it takes, two C frames fewer for every
+// such level (a recursive function ending in either).  *at, when given,
+// follows the position of blk's running expression (for error reports),
+// and stays at the conditional once the loop is in a branch.  Other
+// blocks (parens, loop bodies, branches called as usual) go without: their
+// loop is inlined where they are run, and kept small there.
+template <bool branches_in_place>
+[[gnu::always_inline]] static inline void run_sequence(Cell *out, Series *blk, int64_t pos, int64_t *at) {
+    *out = cell_unset();
+    int branches = 0;
+    while (pos < blk->length && !unwinding()) {
+        if (at) *at = pos;
+        const Cell &c = blk->cells[pos];
+        if (branches_in_place && c.type == T_WORD && blk->cells[blk->length - 1].type == T_BLOCK &&
+            branches < BRANCHES_IN_PLACE) {
+            Cell *slot = lookup(c);
+            if (slot && slot->type == T_NATIVE && slot->u.fn && is_conditional(slot->u.fn) && !vm.path_ref_count) {
+                if (enter_branch(out, slot->u.fn, blk, pos)) {
+                    branches++;
+                    at = nullptr;
+                }
+                continue;
+            }
+        }
+        pos = statement(out, blk, pos);
+    }
+}
+
 // Types that evaluate to themselves: everything but words, parens and paths.
 static constexpr uint64_t SELF_EVALUATING =
     ~((1ull << T_WORD) | (1ull << T_SET_WORD) | (1ull << T_GET_WORD) | (1ull << T_LIT_WORD) | (1ull << T_PAREN) |
@@ -247,14 +328,13 @@ static inline void call_native(Cell *out, FuncRecord *rec, Cell *args, int count
     FrameSave frame(ctx, rec, args, count);
     vm.current = ctx;  // the frame puts the caller's context back
     Series *body = rec->body.u.ser.s;
-    *out = cell_unset();
-    int64_t pos = 0;
+    int64_t at = 0;
     // The handler costs nothing until an error passes: it notes the
     // function and its running expression for the error report.
     try {
-        while (pos < body->length && !unwinding()) pos = statement(out, body, pos);
+        run_sequence<true>(out, body, 0, &at);
     } catch (ErrorSignal &) {
-        note_error_frame(rec, body, pos);
+        note_error_frame(rec, body, at);
         throw;
     }
     if (vm.unwind == UNWIND_RETURN && !rec->passes_return) {
@@ -312,7 +392,8 @@ static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t po
         } else if (v.type == T_PAREN) {
             vm.cur_block = blk;
             vm.cur_pos = pos;
-            do_block_here(out, v.u.ser.s, 0);
+            check_stack();
+            run_sequence<false>(out, v.u.ser.s, 0, nullptr);
             return pos + 1;
         } else if (v.type == T_SET_WORD) {
             vm.cur_block = blk;
@@ -335,7 +416,7 @@ static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t po
 // the definitions its native uses; false when the operator has no inline
 // form, an operand is not a number, or the answer needs the native (a zero
 // divisor, a decimal remainder).
-static inline bool fast_infix(Cell *out, const FuncRecord *op, const Cell &a, const Cell &b) {
+[[gnu::always_inline]] static inline bool fast_infix(Cell *out, const FuncRecord *op, const Cell &a, const Cell &b) {
     if (!op->fast_op || !is_number(a) || !is_number(b)) return false;
     switch (op->fast_op) {
     case FAST_ADD: return number_arith(out, a, b, ARITH_ADD);
@@ -362,12 +443,8 @@ static inline FuncRecord *infix_at(Series *blk, int64_t pos) {
     return nullptr;
 }
 
-// One expression from pos; answers the position after it.  Recursion
-// always passes through a routine that checks the stack (do_block,
-// do_block_here, call_gathered, call_function, set_word_expr); this hot path
-// does not.
-static int64_t expr(Cell *out, Series *blk, int64_t pos) {
-    pos = operand(out, blk, pos);
+// The infix operators that follow the value in *out, which ends before pos.
+[[gnu::always_inline]] static inline int64_t infix_rest(Cell *out, Series *blk, int64_t pos) {
     while (pos < blk->length) {
         FuncRecord *op = infix_at(blk, pos);
         if (!op) break;
@@ -381,13 +458,16 @@ static int64_t expr(Cell *out, Series *blk, int64_t pos) {
     return pos;
 }
 
+// One expression from pos; answers the position after it.  Recursion
+// always passes through a routine that checks the stack (do_block,
+// do_block_here, call_gathered, call_function, set_word_expr, enter_branch);
+// this hot path does not.
+static int64_t expr(Cell *out, Series *blk, int64_t pos) { return infix_rest(out, blk, operand(out, blk, pos)); }
+
 void eval_next(Cell *out, Series *blk, int64_t &pos) { pos = expr(out, blk, pos); }
 
 // The expressions of blk from start, in the current context.
-static inline void run_block(Cell *out, Series *blk, int64_t start) {
-    *out = cell_unset();
-    for (int64_t pos = start; pos < blk->length && !unwinding();) pos = statement(out, blk, pos);
-}
+static inline void run_block(Cell *out, Series *blk, int64_t start) { run_sequence<false>(out, blk, start, nullptr); }
 
 void do_block_here(Cell *out, Series *blk, int64_t start) {
     check_stack();
@@ -551,11 +631,10 @@ static void gather_from(Cell *out, FuncRecord *rec, Series *blk, int64_t &pos, c
 // evaluated, and the chosen block runs directly.  Anything else (a block
 // given by a word or an expression, a block that an operator follows, a
 // refinement after the blocks) goes through ordinary gathering with the
-// condition already evaluated.
-static int64_t call_conditional(Cell *out, FuncRecord *rec, Series *blk, int64_t pos) {
-    Cell cond;
-    if (pos < blk->length) pos = expr(&cond, blk, pos);
-    else cond = cell_unset();
+// condition already evaluated.  conditional_rest takes over once the
+// condition is evaluated, ending before pos.
+[[gnu::always_inline]] static inline int64_t conditional_rest(Cell *out, FuncRecord *rec, Series *blk, int64_t pos,
+                                                              const Cell &cond) {
     int blocks = rec->special == SPECIAL_EITHER ? 2 : 1;
     int64_t len = blk->length;
     // A block followed by an operator is the left operand of an expression,
@@ -568,10 +647,7 @@ static int64_t call_conditional(Cell *out, FuncRecord *rec, Series *blk, int64_t
         gather_from(out, rec, blk, pos, nullptr, 0, &cond, 1);
         return pos;
     }
-    bool truth = is_true(cond);
-    int pick = rec->special == SPECIAL_EITHER ? (truth ? 0 : 1)
-               : rec->special == SPECIAL_IF   ? (truth ? 0 : -1)
-                                              : (truth ? -1 : 0);
+    int pick = branch_taken(rec, is_true(cond));
     Cell chosen = pick >= 0 ? blk->cells[pos + pick] : cell_clear();
     pos += blocks;
     if (unwinding() || pick < 0) {
@@ -580,6 +656,21 @@ static int64_t call_conditional(Cell *out, FuncRecord *rec, Series *blk, int64_t
     }
     run_block(out, chosen.u.ser.s, chosen.u.ser.index);
     return pos;
+}
+
+static int64_t call_conditional(Cell *out, FuncRecord *rec, Series *blk, int64_t pos) {
+    Cell cond;
+    if (pos < blk->length) pos = expr(&cond, blk, pos);
+    else cond = cell_unset();
+    return conditional_rest(out, rec, blk, pos, cond);
+}
+
+// The rest of a statement that starts with a conditional enter_branch does
+// not follow in place: the conditional from its evaluated condition, then
+// the operators after it.
+[[gnu::noinline]] static int64_t conditional_statement(Cell *out, FuncRecord *rec, Series *blk, int64_t pos,
+                                                       const Cell &cond) {
+    return infix_rest(out, blk, conditional_rest(out, rec, blk, pos, cond));
 }
 
 // The argc arguments of a call whose arguments are all evaluated, one

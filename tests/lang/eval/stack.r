@@ -16,4 +16,7 @@ print get in disarm try [mold b] 'id
 ; A long chain of set-words, each taking the next one's value.
 t: copy "" loop 300000 [append t "a: "] append t "1"
 print get in disarm try [do t] 'id
+; A function body that is its own branch (followed in place, not called).
+f: func [] [if true x] x: body-of :f poke x 3 x
+print get in disarm try [f] 'id
 print "still running"
