@@ -162,6 +162,140 @@ void eval_value(Cell *out, Series *blk, int64_t &pos) {
     }
 }
 
+// Types that evaluate to themselves: everything but words, parens and paths.
+static constexpr uint64_t SELF_EVALUATING =
+    ~((1ull << T_WORD) | (1ull << T_SET_WORD) | (1ull << T_GET_WORD) | (1ull << T_LIT_WORD) | (1ull << T_PAREN) |
+      (1ull << T_PATH) | (1ull << T_SET_PATH) | (1ull << T_GET_PATH) | (1ull << T_LIT_PATH));
+
+static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t pos);
+template <bool branches_in_place>
+[[gnu::always_inline]] static inline void run_sequence(Cell *out, Series *blk, int64_t pos, int64_t *at);
+
+// eval_value, with the common cases taken inline: values that evaluate to
+// themselves, words that name a value or a function, parens and set-words.
+// Answers the position after the value.
+[[gnu::always_inline]] static inline int64_t operand(Cell *out, Series *blk, int64_t pos) {
+    if (pos < blk->length) {
+        const Cell &v = blk->cells[pos];
+        if ((SELF_EVALUATING >> v.type) & 1) {
+            vm.cur_block = blk;
+            vm.cur_pos = pos;
+            *out = v;
+            return pos + 1;
+        }
+        if (v.type == T_WORD) {
+            if (Cell *slot = lookup(v)) {
+                vm.cur_block = blk;
+                vm.cur_pos = pos;
+                if (is_function_type(slot->type)) return call_gathered(out, slot->u.fn, blk, pos + 1);
+                *out = *slot;
+                return pos + 1;
+            }
+        } else if (v.type == T_PAREN) {
+            vm.cur_block = blk;
+            vm.cur_pos = pos;
+            check_stack();
+            run_sequence<false>(out, v.u.ser.s, 0, nullptr);
+            return pos + 1;
+        } else if (v.type == T_SET_WORD) {
+            vm.cur_block = blk;
+            vm.cur_pos = pos;
+            return set_word_expr(out, blk, pos + 1);
+        } else if (v.type == T_PATH) [[unlikely]] {
+            vm.cur_block = blk;
+            vm.cur_pos = pos;
+            const Cell path = v;  // evaluating it may move the block's cells
+            int64_t next = pos + 1;
+            eval_path(out, path, blk, next);
+            return next;
+        }
+    }
+    eval_value(out, blk, pos);
+    return pos;
+}
+
+// An operator with number operands (integer or decimal) computed inline, by
+// the definitions its native uses; false when the operator has no inline
+// form, an operand is not a number, or the answer needs the native (a zero
+// divisor, a decimal remainder).
+[[gnu::always_inline]] static inline bool fast_infix(Cell *out, const FuncRecord *op, const Cell &a, const Cell &b) {
+    if (!op->fast_op || !is_number(a) || !is_number(b)) return false;
+    switch (op->fast_op) {
+    case FAST_ADD: return number_arith(out, a, b, ARITH_ADD);
+    case FAST_SUBTRACT: return number_arith(out, a, b, ARITH_SUBTRACT);
+    case FAST_MULTIPLY: return number_arith(out, a, b, ARITH_MULTIPLY);
+    case FAST_DIVIDE: return number_arith(out, a, b, ARITH_DIVIDE);
+    case FAST_REMAINDER: return number_arith(out, a, b, ARITH_REMAINDER);
+    case FAST_EQUAL: *out = make_logic(equal_numbers(a, b)); return true;
+    case FAST_NOT_EQUAL: *out = make_logic(!equal_numbers(a, b)); return true;
+    case FAST_LESSER: *out = make_logic(compare_numbers(a, b) < 0); return true;
+    case FAST_GREATER: *out = make_logic(compare_numbers(a, b) > 0); return true;
+    case FAST_LESSER_OR_EQUAL: *out = make_logic(compare_numbers(a, b) <= 0); return true;
+    case FAST_GREATER_OR_EQUAL: *out = make_logic(compare_numbers(a, b) >= 0); return true;
+    default: return false;
+    }
+}
+
+// The infix native named by the word at pos, or null.
+static inline FuncRecord *infix_at(Series *blk, int64_t pos) {
+    const Cell &w = blk->cells[pos];
+    if (w.type != T_WORD) return nullptr;
+    Cell *slot = lookup_word(vm.current, w.u.word.canon);
+    if (slot && slot->type == T_NATIVE && slot->u.fn && slot->u.fn->infix) return slot->u.fn;
+    return nullptr;
+}
+
+// The infix operators that follow the value in *out, which ends before pos.
+[[gnu::always_inline]] static inline int64_t infix_rest(Cell *out, Series *blk, int64_t pos) {
+    while (pos < blk->length) {
+        FuncRecord *op = infix_at(blk, pos);
+        if (!op) break;
+        Cell right;
+        pos = operand(&right, blk, pos + 1);
+        if (!fast_infix(out, op, *out, right)) {
+            Cell args[2] = {*out, right};
+            call_function(out, op, args, 2);
+        }
+    }
+    return pos;
+}
+
+// One expression from pos; answers the position after it.  Recursion
+// always passes through a routine that checks the stack (do_block,
+// do_block_here, a paren's operand, call_gathered, call_function,
+// set_word_expr, enter_branch); this hot path does not.
+static int64_t expr(Cell *out, Series *blk, int64_t pos) { return infix_rest(out, blk, operand(out, blk, pos)); }
+
+// expr for the commonest expressions of an argument or a condition,
+// computed without expr's frame (and with branches of their own, which
+// predict each call site's shapes): a value (a word holding one, or a
+// value that evaluates to itself) that no operator follows, and a number
+// (or a word holding one), an operator with an inline form and a number,
+// which the end of the block or anything but a word follows.  Any other
+// shape, and an answer that needs the native (a zero divisor, an
+// overflow), goes through expr, which reads the same values again.
+[[gnu::always_inline]] static inline int64_t leaf_expr(Cell *out, Series *blk, int64_t pos) {
+    const int64_t len = blk->length;
+    const Cell *c = blk->cells + pos;
+    const Cell *left = c[0].type == T_WORD ? lookup(c[0]) : ((SELF_EVALUATING >> c[0].type) & 1) ? &c[0] : nullptr;
+    if (left && !is_function_type(left->type)) {
+        FuncRecord *op = pos + 1 < len && c[1].type == T_WORD ? infix_at(blk, pos + 1) : nullptr;
+        if (!op) {
+            vm.cur_block = blk;
+            vm.cur_pos = pos;
+            *out = *left;
+            return pos + 1;
+        }
+        if (pos + 3 <= len && is_number(c[2]) && (pos + 3 == len || c[3].type != T_WORD) &&
+            fast_infix(out, op, *left, c[2])) {
+            vm.cur_block = blk;
+            vm.cur_pos = pos + 2;
+            return pos + 3;
+        }
+    }
+    return expr(out, blk, pos);
+}
+
 // if, either and unless: the conditionals whose literal blocks the
 // evaluator runs itself.
 static inline bool is_conditional(const FuncRecord *rec) {
@@ -188,7 +322,7 @@ static int64_t conditional_statement(Cell *out, FuncRecord *rec, Series *blk, in
     vm.cur_pos = pos;
     Cell cond;
     int64_t p = pos + 1;
-    if (p < blk->length) p = expr(&cond, blk, p);
+    if (p < blk->length) p = leaf_expr(&cond, blk, p);
     else cond = cell_unset();
     int blocks = rec->special == SPECIAL_EITHER ? 2 : 1;
     if (p + blocks != blk->length || blk->cells[p].type != T_BLOCK || blk->cells[p + blocks - 1].type != T_BLOCK) {
@@ -242,11 +376,6 @@ template <bool branches_in_place>
         pos = statement(out, blk, pos);
     }
 }
-
-// Types that evaluate to themselves: everything but words, parens and paths.
-static constexpr uint64_t SELF_EVALUATING =
-    ~((1ull << T_WORD) | (1ull << T_SET_WORD) | (1ull << T_GET_WORD) | (1ull << T_LIT_WORD) | (1ull << T_PAREN) |
-      (1ull << T_PATH) | (1ull << T_SET_PATH) | (1ull << T_GET_PATH) | (1ull << T_LIT_PATH));
 
 // ---- calls ----------------------------------------------------------------------
 // A function owns one context holding its arguments, refinements, refinement
@@ -366,103 +495,6 @@ static void call_unprofiled(Cell *out, FuncRecord *rec, Cell *args, int count) {
     if (rec->shortcut && run_shortcut(out, rec, args, count)) return;
     run_function(out, rec, args, count);
 }
-
-static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t pos);
-
-// eval_value, with the common cases taken inline: values that evaluate to
-// themselves, words that name a value or a function, parens and set-words.
-// Answers the position after the value.
-[[gnu::always_inline]] static inline int64_t operand(Cell *out, Series *blk, int64_t pos) {
-    if (pos < blk->length) {
-        const Cell &v = blk->cells[pos];
-        if ((SELF_EVALUATING >> v.type) & 1) {
-            vm.cur_block = blk;
-            vm.cur_pos = pos;
-            *out = v;
-            return pos + 1;
-        }
-        if (v.type == T_WORD) {
-            if (Cell *slot = lookup(v)) {
-                vm.cur_block = blk;
-                vm.cur_pos = pos;
-                if (is_function_type(slot->type)) return call_gathered(out, slot->u.fn, blk, pos + 1);
-                *out = *slot;
-                return pos + 1;
-            }
-        } else if (v.type == T_PAREN) {
-            vm.cur_block = blk;
-            vm.cur_pos = pos;
-            check_stack();
-            run_sequence<false>(out, v.u.ser.s, 0, nullptr);
-            return pos + 1;
-        } else if (v.type == T_SET_WORD) {
-            vm.cur_block = blk;
-            vm.cur_pos = pos;
-            return set_word_expr(out, blk, pos + 1);
-        } else if (v.type == T_PATH) [[unlikely]] {
-            vm.cur_block = blk;
-            vm.cur_pos = pos;
-            const Cell path = v;  // evaluating it may move the block's cells
-            int64_t next = pos + 1;
-            eval_path(out, path, blk, next);
-            return next;
-        }
-    }
-    eval_value(out, blk, pos);
-    return pos;
-}
-
-// An operator with number operands (integer or decimal) computed inline, by
-// the definitions its native uses; false when the operator has no inline
-// form, an operand is not a number, or the answer needs the native (a zero
-// divisor, a decimal remainder).
-[[gnu::always_inline]] static inline bool fast_infix(Cell *out, const FuncRecord *op, const Cell &a, const Cell &b) {
-    if (!op->fast_op || !is_number(a) || !is_number(b)) return false;
-    switch (op->fast_op) {
-    case FAST_ADD: return number_arith(out, a, b, ARITH_ADD);
-    case FAST_SUBTRACT: return number_arith(out, a, b, ARITH_SUBTRACT);
-    case FAST_MULTIPLY: return number_arith(out, a, b, ARITH_MULTIPLY);
-    case FAST_DIVIDE: return number_arith(out, a, b, ARITH_DIVIDE);
-    case FAST_REMAINDER: return number_arith(out, a, b, ARITH_REMAINDER);
-    case FAST_EQUAL: *out = make_logic(equal_numbers(a, b)); return true;
-    case FAST_NOT_EQUAL: *out = make_logic(!equal_numbers(a, b)); return true;
-    case FAST_LESSER: *out = make_logic(compare_numbers(a, b) < 0); return true;
-    case FAST_GREATER: *out = make_logic(compare_numbers(a, b) > 0); return true;
-    case FAST_LESSER_OR_EQUAL: *out = make_logic(compare_numbers(a, b) <= 0); return true;
-    case FAST_GREATER_OR_EQUAL: *out = make_logic(compare_numbers(a, b) >= 0); return true;
-    default: return false;
-    }
-}
-
-// The infix native named by the word at pos, or null.
-static inline FuncRecord *infix_at(Series *blk, int64_t pos) {
-    const Cell &w = blk->cells[pos];
-    if (w.type != T_WORD) return nullptr;
-    Cell *slot = lookup_word(vm.current, w.u.word.canon);
-    if (slot && slot->type == T_NATIVE && slot->u.fn && slot->u.fn->infix) return slot->u.fn;
-    return nullptr;
-}
-
-// The infix operators that follow the value in *out, which ends before pos.
-[[gnu::always_inline]] static inline int64_t infix_rest(Cell *out, Series *blk, int64_t pos) {
-    while (pos < blk->length) {
-        FuncRecord *op = infix_at(blk, pos);
-        if (!op) break;
-        Cell right;
-        pos = operand(&right, blk, pos + 1);
-        if (!fast_infix(out, op, *out, right)) {
-            Cell args[2] = {*out, right};
-            call_function(out, op, args, 2);
-        }
-    }
-    return pos;
-}
-
-// One expression from pos; answers the position after it.  Recursion
-// always passes through a routine that checks the stack (do_block,
-// do_block_here, call_gathered, call_function, set_word_expr, enter_branch);
-// this hot path does not.
-static int64_t expr(Cell *out, Series *blk, int64_t pos) { return infix_rest(out, blk, operand(out, blk, pos)); }
 
 void eval_next(Cell *out, Series *blk, int64_t &pos) { pos = expr(out, blk, pos); }
 
@@ -675,10 +707,14 @@ static int64_t call_conditional(Cell *out, FuncRecord *rec, Series *blk, int64_t
 
 // The argc arguments of a call whose arguments are all evaluated, one
 // expression each; one missing at the end of the block reads as unset.
+// With leaf_shapes, each is first tried as a leaf expression (calls
+// without refinements); the other calls keep the full expression.
+template <bool leaf_shapes>
 [[gnu::always_inline]] static inline int64_t evaluate_arguments(Cell *args, int argc, Series *blk, int64_t pos) {
     for (int i = 0; i < argc; i++) {
-        if (pos < blk->length) pos = expr(&args[i], blk, pos);
-        else args[i] = cell_unset();
+        if (pos >= blk->length) args[i] = cell_unset();
+        else if (leaf_shapes) pos = leaf_expr(&args[i], blk, pos);
+        else pos = expr(&args[i], blk, pos);
     }
     return pos;
 }
@@ -694,7 +730,7 @@ static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t po
         // The common call: a few evaluated arguments, then the body.
         Cell args[8];
         int argc = rec->argc;
-        pos = evaluate_arguments(args, argc, blk, pos);
+        pos = evaluate_arguments<true>(args, argc, blk, pos);
         if (unwinding()) {
             *out = cell_clear();
             return pos;
@@ -712,7 +748,7 @@ static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t po
         // A native with a few evaluated arguments: straight to its handler.
         Cell args[8];
         int argc = rec->argc;
-        pos = evaluate_arguments(args, argc, blk, pos);
+        pos = evaluate_arguments<true>(args, argc, blk, pos);
         if (unwinding()) {
             *out = cell_clear();
             return pos;
@@ -726,7 +762,7 @@ static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t po
         // the call needs no further gathering.
         Cell args[16];
         int argc = rec->argc, n = rec->layout_count;
-        pos = evaluate_arguments(args, argc, blk, pos);
+        pos = evaluate_arguments<false>(args, argc, blk, pos);
         if (pos < blk->length && blk->cells[pos].type == T_REFINEMENT) {
             gather_from(out, rec, blk, pos, nullptr, 0, args, argc);
             return pos;
