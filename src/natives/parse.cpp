@@ -118,6 +118,19 @@ void skip_white(const Parser &ps, int64_t &p) {
     while (p < n && (b[p] == ' ' || b[p] == '\t' || b[p] == '\n' || b[p] == '\r')) p++;
 }
 
+// Whether two cells hold the same bits, without a call of the library's
+// memcmp (set_target asks once per capture).
+inline bool same_bits(const Cell &a, const Cell &b) {
+#if defined(__SSE2__)
+    const __m128i *x = (const __m128i *)&a, *y = (const __m128i *)&b;
+    __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(x), _mm_loadu_si128(y)),
+                               _mm_cmpeq_epi8(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1)));
+    return _mm_movemask_epi8(eq) == 0xFFFF;
+#else
+    return std::memcmp(&a, &b, sizeof(Cell)) == 0;
+#endif
+}
+
 // The slot a non-keyword word names in a rule: its bound context, else the
 // global context, then their parents.
 inline const Cell *word_slot(const Cell &w) {
@@ -133,7 +146,7 @@ void set_target(const Parser &ps, const Cell &w, const Cell &v) {
     // ctx's own values means ctx lacks the word.
     Cell *slot = lookup_word(ctx, w.u.word.canon);
     if (slot && (uintptr_t)slot - (uintptr_t)ctx->values >= (uintptr_t)ctx->count * sizeof(Cell)) slot = nullptr;
-    if (slot && std::memcmp(slot, &v, sizeof(Cell)) == 0) return;
+    if (slot && same_bits(*slot, v)) return;
     ++*ps.effects;
     if (slot) *slot = v;
     else context_append(ctx, w.u.word.sym, v);
@@ -141,17 +154,21 @@ void set_target(const Parser &ps, const Cell &w, const Cell &v) {
 
 // ---- literals and datatypes ---------------------------------------------------------
 
+// Whether the byte at text position p is the char (letters folded unless /case).
+inline bool char_at(const Parser &ps, const Cell &ch, int64_t p) {
+    if (p >= ps.in->length) return false;
+    uint8_t b = ps.in->bytes[p], c = (uint8_t)ch.u.i;
+    return b == c || (!ps.exact && fold_byte(b) == fold_byte(c));
+}
+
 // Length of the match of a char, bitset or string literal at text position
 // p, or -1.  An empty string matches everywhere, the end included.
 inline int64_t text_match_length(const Parser &ps, const Cell &lit, int64_t p) {
     const uint8_t *b = ps.in->bytes;
     int64_t n = ps.in->length;
     switch (lit.type) {
-    case T_CHAR: {
-        if (p >= n) return -1;
-        uint8_t c = (uint8_t)lit.u.i;
-        return (b[p] == c || (!ps.exact && fold_byte(b[p]) == fold_byte(c))) ? 1 : -1;
-    }
+    case T_CHAR:
+        return char_at(ps, lit, p) ? 1 : -1;
     case T_BITSET:
         return p < n && is_bitset_rule(lit) && bitset_has(lit, b[p]) ? 1 : -1;
     case T_STRING: {
@@ -174,6 +191,11 @@ bool block_element_matches(const Parser &ps, const Cell &e, const Cell &lit) {
 
 inline bool match_literal(const Parser &ps, const Cell &lit, int64_t &p) {
     if (ps.text) {
+        if (lit.type == T_CHAR) {  // the usual literal, without the general switch
+            if (!char_at(ps, lit, p)) return false;
+            p++;
+            return true;
+        }
         int64_t k = text_match_length(ps, lit, p);
         if (k < 0) return false;
         p += k;
@@ -255,7 +277,13 @@ int64_t repeat_text_literal(const Parser &ps, const Cell &lit, int64_t &p, bool 
         const uint8_t *b = ps.in->bytes;
         int64_t n = ps.in->length, q = p;
         if (once && n > p + 1) n = p + 1;
-        while (q < n && bitset_has(lit, b[q])) q++;
+        const Series *set = lit.u.ser.s;
+        if (set->length >= 32) {  // every byte has its bit: no bound check per byte
+            const uint8_t *bits = set->bytes;
+            while (q < n && ((bits[b[q] >> 3] >> (b[q] & 7)) & 1)) q++;
+        } else {
+            while (q < n && bitset_has(lit, b[q])) q++;
+        }
         int64_t count = q - p;
         p = q;
         return count;
