@@ -71,12 +71,15 @@ static void trace_set(const Cell &w) {
 
 // ---- evaluation -------------------------------------------------------------
 static int64_t expr(Cell *out, Series *blk, int64_t pos);
+[[gnu::always_inline]] static inline int64_t statement_expr(Cell *out, Series *blk, int64_t pos);
 
 // The set-word just before pos takes the value of the expression at pos;
-// answers the position after the expression.
+// answers the position after the expression.  at_statement: the set-word
+// starts a statement that set_word_statement takes (see statement_expr).
+template <bool at_statement = false>
 [[gnu::always_inline]] static inline int64_t assign_expr(Cell *out, Series *blk, int64_t pos) {
     const Cell w = blk->cells[pos - 1];  // a copy: the expression may move the cells
-    pos = expr(out, blk, pos);
+    pos = at_statement && pos < blk->length ? statement_expr(out, blk, pos) : expr(out, blk, pos);
     if (out->type == T_NATIVE || out->type == T_FUNCTION) name_assigned_value(w, *out);
     set_word_value(w, *out);
     if (vm.trace_sets) [[unlikely]] trace_set(w);
@@ -168,7 +171,7 @@ static constexpr uint64_t SELF_EVALUATING =
       (1ull << T_PATH) | (1ull << T_SET_PATH) | (1ull << T_GET_PATH) | (1ull << T_LIT_PATH));
 
 static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t pos);
-template <bool branches_in_place>
+template <bool branches_in_place, bool statement_routines = false>
 [[gnu::always_inline]] static inline void run_sequence(Cell *out, Series *blk, int64_t pos, int64_t *at);
 
 // eval_value, with the common cases taken inline: values that evaluate to
@@ -311,6 +314,8 @@ static inline int branch_taken(const FuncRecord *rec, bool truth) {
 }
 
 static int64_t conditional_statement(Cell *out, FuncRecord *rec, Series *blk, int64_t pos, const Cell &cond);
+static int64_t word_statement(Cell *out, Series *blk, int64_t pos);
+static int64_t set_word_statement(Cell *out, Series *blk, int64_t pos);
 
 // The conditional rec, whose word is at pos of blk.  When its literal blocks
 // end blk, its condition is evaluated and blk and pos move to the start of
@@ -354,8 +359,11 @@ constexpr int BRANCHES_IN_PLACE = 64;
 // follows the position of blk's running expression (for error reports),
 // and stays at the conditional once the loop is in a branch.  Other
 // blocks (parens, loop bodies, branches called as usual) go without: their
-// loop is inlined where they are run, and kept small there.
-template <bool branches_in_place>
+// loop is inlined where they are run, and kept small there.  With
+// statement_routines (do_action_block), a statement that starts with a
+// word or a set-word goes to a routine of its own, which looks the word up
+// once.
+template <bool branches_in_place, bool statement_routines>
 [[gnu::always_inline]] static inline void run_sequence(Cell *out, Series *blk, int64_t pos, int64_t *at) {
     *out = cell_unset();
     int branches = 0;
@@ -373,7 +381,9 @@ template <bool branches_in_place>
                 continue;
             }
         }
-        pos = statement(out, blk, pos);
+        if (statement_routines && c.type == T_WORD) pos = word_statement(out, blk, pos);
+        else if (statement_routines && c.type == T_SET_WORD) pos = set_word_statement(out, blk, pos);
+        else pos = statement(out, blk, pos);
     }
 }
 
@@ -514,6 +524,11 @@ void do_block(Cell *out, Series *blk, int64_t start, Context *ctx) {
     }
     CurrentContextGuard guard(ctx);
     run_block(out, blk, start);
+}
+
+[[gnu::noinline]] void do_action_block(Cell *out, Series *blk) {
+    check_stack();
+    run_sequence<false, true>(out, blk, 0, nullptr);
 }
 
 void do_block_value(Cell *out, const Cell &blk) { do_block(out, blk.u.ser.s, 0, vm.current); }
@@ -705,6 +720,56 @@ static int64_t call_conditional(Cell *out, FuncRecord *rec, Series *blk, int64_t
     return infix_rest(out, blk, conditional_rest(out, rec, blk, pos, cond));
 }
 
+// expr for the expression that starts a statement of a block that
+// do_action_block runs (pos before the end of blk), with the word at its
+// start looked up once.  A conditional has its condition computed as a
+// leaf expression and goes on as call_gathered would take it; another
+// function is called; a value (a word holding one, or a value that
+// evaluates to itself) followed by an operator with an inline form and a
+// number (or a word holding one) is computed here.  The operators after
+// it, any other start, and an answer that needs the operator's native go
+// the general way.
+[[gnu::always_inline]] static inline int64_t statement_expr(Cell *out, Series *blk, int64_t pos) {
+    const int64_t len = blk->length;
+    const Cell *c = blk->cells + pos;
+    const Cell *left;
+    if (c[0].type == T_WORD) {
+        left = lookup(c[0]);
+        if (!left) return expr(out, blk, pos);  // reported there
+        if (is_function_type(left->type)) {
+            FuncRecord *rec = left->u.fn;
+            vm.cur_block = blk;
+            vm.cur_pos = pos;
+            if (left->type == T_NATIVE && is_conditional(rec) && !vm.path_ref_count) {
+                check_stack();
+                Cell cond;
+                int64_t p = pos + 1;
+                if (p < len) p = leaf_expr(&cond, blk, p);
+                else cond = cell_unset();
+                return infix_rest(out, blk, conditional_rest(out, rec, blk, p, cond));
+            }
+            return infix_rest(out, blk, call_gathered(out, rec, blk, pos + 1));
+        }
+    } else if ((SELF_EVALUATING >> c[0].type) & 1) {
+        left = c;
+    } else {
+        return expr(out, blk, pos);
+    }
+    vm.cur_block = blk;
+    vm.cur_pos = pos;
+    *out = *left;
+    if (pos + 2 < len && c[1].type == T_WORD) {
+        if (FuncRecord *op = infix_at(blk, pos + 1)) {
+            const Cell *right = c[2].type == T_WORD ? lookup(c[2]) : &c[2];
+            if (right && fast_infix(out, op, *out, *right)) {
+                vm.cur_pos = pos + 2;
+                return infix_rest(out, blk, pos + 3);
+            }
+        }
+    }
+    return infix_rest(out, blk, pos + 1);
+}
+
 // The argc arguments of a call whose arguments are all evaluated, one
 // expression each; one missing at the end of the block reads as unset.
 // With leaf_shapes, each is first tried as a leaf expression (calls
@@ -782,6 +847,19 @@ static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t po
 }
 
 void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos) { pos = call_gathered(out, fn.u.fn, blk, pos); }
+
+// A statement of a block that do_action_block runs that starts with a word.
+[[gnu::noinline]] static int64_t word_statement(Cell *out, Series *blk, int64_t pos) {
+    return statement_expr(out, blk, pos);
+}
+
+// A statement of a block that do_action_block runs that starts with a set-word
+// (a block's own statements nest no deeper than the block itself).
+[[gnu::noinline]] static int64_t set_word_statement(Cell *out, Series *blk, int64_t pos) {
+    vm.cur_block = blk;
+    vm.cur_pos = pos;
+    return assign_expr<true>(out, blk, pos + 1);
+}
 
 // ---- reduce / compose -----------------------------------------------------------
 Cell reduce_block(const Cell &blk) {

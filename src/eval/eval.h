@@ -70,6 +70,10 @@ void do_block(Cell *out, Series *blk, int64_t start, Context *ctx);
 // Evaluates blk from start in the current context (do_block without the
 // context switch); unset! when empty.
 void do_block_here(Cell *out, Series *blk, int64_t start);
+// do_block from blk's head in the current context, for a block run again
+// and again as an action (parse's parens): its statements that start with
+// a word or a set-word are taken by routines that look the word up once.
+void do_action_block(Cell *out, Series *blk);
 // do_block of a block cell from its head in the current context.
 void do_block_value(Cell *out, const Cell &blk);
 // Value of one cell outside a block (words looked up, parens evaluated).
