@@ -265,7 +265,7 @@ void eval_paren(const Parser &ps, const Cell &paren) {
     ++*ps.effects;
     if (!paren.u.ser.s || paren.u.ser.s->kind != SK_VALUE) return;
     Cell ignored;
-    do_block(&ignored, paren.u.ser.s, 0, vm.current);
+    do_action_block(&ignored, paren.u.ser.s);
     if (unwinding()) throw ParseUnwind{};
 }
 
