@@ -267,6 +267,11 @@ static inline FuncRecord *infix_at(Series *blk, int64_t pos) {
 // always passes through a routine that checks the stack (do_block,
 // do_block_here, a paren's operand, call_gathered, call_function,
 // set_word_expr, enter_branch); this hot path does not.
+// expr and call_gathered, the evaluator's two hottest routines, start on a
+// cache line of their own: where a neighbour's size left them, their loops
+// and branches fell differently across lines, and recursive calls ran up
+// to 15% slower after changes elsewhere in the program.
+[[gnu::aligned(64)]]
 static int64_t expr(Cell *out, Series *blk, int64_t pos) { return infix_rest(out, blk, operand(out, blk, pos)); }
 
 // expr for the commonest expressions of an argument or a condition,
@@ -784,6 +789,7 @@ template <bool leaf_shapes>
     return pos;
 }
 
+[[gnu::aligned(64)]]  // see expr
 static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t pos) {
     check_stack();
     Sym refs[32];
