@@ -531,11 +531,6 @@ void do_block(Cell *out, Series *blk, int64_t start, Context *ctx) {
     run_block(out, blk, start);
 }
 
-[[gnu::noinline]] void do_action_block(Cell *out, Series *blk) {
-    check_stack();
-    run_sequence<false, true>(out, blk, 0, nullptr);
-}
-
 void do_block_value(Cell *out, const Cell &blk) { do_block(out, blk.u.ser.s, 0, vm.current); }
 
 void eval_simple(Cell *out, const Cell &v) {
@@ -865,6 +860,265 @@ void gather_and_call(Cell *out, const Cell &fn, Series *blk, int64_t &pos) { pos
     vm.cur_block = blk;
     vm.cur_pos = pos;
     return assign_expr<true>(out, blk, pos + 1);
+}
+
+// ---- action plans -----------------------------------------------------------------
+// parse runs the same few parens once per match.  The statements a paren
+// starts with are decoded once into a plan, kept in a small table by the
+// paren's series: a set-word taking a value (a word or a literal), maybe
+// followed by an operator and a number or a word; and if, either or unless
+// with such a condition and literal blocks.  A plan keeps a copy of the
+// cells it decoded and is used only while the series holds the same bits
+// (length and cells), so a paren changed by anyone, or a series collected
+// and reused at the same address, gets a new plan.  The slots of the
+// plan's words are looked up once per lookup generation and current
+// context, and every run still checks what each slot holds: a word that
+// came to hold a function, an operator or conditional that changed, a value
+// that is not a number where one is needed, and the statement runs the
+// general way from its start, before anything of it was evaluated.  So does
+// everything after a branch taken or a statement the plan does not cover.
+constexpr int PLAN_CELLS = 16;    // cells a plan decodes
+constexpr int PLAN_STEPS = 6;     // statements a plan decodes
+constexpr int PLAN_ENTRIES = 64;  // plans kept (a power of two)
+
+enum PlanStepKind : uint8_t { STEP_SET, STEP_CONDITIONAL };
+
+struct PlanStep {
+    uint8_t kind;     // PlanStepKind
+    uint8_t special;  // STEP_CONDITIONAL: the conditional's SpecialForm
+    uint8_t op;       // 1: an operator and its right operand follow the value
+    uint8_t start;    // position of the set-word or the conditional's word
+    uint8_t value;    // position of the value (the condition)
+    uint8_t branch;   // STEP_CONDITIONAL: position of the first block
+    uint8_t end;      // position after the statement
+    uint8_t cur;      // vm.cur_pos once the statement is evaluated
+    // Found by the last lookup (the literals point into the plan's cells):
+    Cell *head;          // the set-word's slot, or the conditional word's
+    const Cell *left;    // the value: a word's slot or the literal
+    const Cell *infix;   // the operator word's slot
+    const Cell *right;   // its right operand: a word's slot or the literal
+    const Cell *after;   // the slot of the word at `end`, or null
+    FuncRecord *head_fn;   // the conditional the head held then
+    FuncRecord *infix_fn;  // the operator the infix slot held then
+};
+
+struct ActionPlan {
+    alignas(16) Cell cells[PLAN_CELLS];
+    Series *blk;           // the paren's series, or null (an empty entry)
+    int64_t length;        // its length when decoded
+    int32_t checked;       // cells copied (the ones the steps read)
+    int32_t step_count;    // statements decoded
+    int32_t ready;         // the first steps whose slots were all found
+    uint32_t generation;   // lookup_generation when looked up; 0: not yet
+    Context *resolved_in;  // vm.current then
+    PlanStep steps[PLAN_STEPS];
+};
+
+// In static storage, which the collector scans: what the plans hold (their
+// series, the contexts of their slots, their natives) stays alive while
+// they do.
+static ActionPlan action_plans[PLAN_ENTRIES];
+
+// The infix native a slot holds, if any.
+static inline bool names_operator(const Cell *slot) {
+    return slot && slot->type == T_NATIVE && slot->u.fn && slot->u.fn->infix;
+}
+
+// The native a slot holds, when it is one whose row fixes what the plan
+// reads of it (infix, fast_op, special), or null.
+static inline FuncRecord *row_native(const Cell *slot) {
+    return slot && slot->type == T_NATIVE && slot->u.fn && slot->u.fn->native_index >= 0 ? slot->u.fn : nullptr;
+}
+
+// Decodes the statements at the start of blk into p.  Words that decide a
+// shape (an operator after a value, the conditional at a statement's
+// start) are looked up now; every run checks them again.
+[[gnu::noinline]] static void build_plan(ActionPlan *p, Series *blk) {
+    const int64_t len = blk->length;
+    const Cell *c = blk->cells;
+    p->blk = blk;
+    p->length = len;
+    p->step_count = 0;
+    p->ready = 0;
+    p->generation = 0;
+    int64_t pos = 0, checked = 0;
+    // A value or condition at v: a word, or a literal that is no function;
+    // then, when the word after it names an infix operator with an inline
+    // form now, that operator and a right operand (a number or a word).
+    // Answers the position after it, or -1 for another shape.
+    auto value_at = [&](PlanStep &s, int64_t v) -> int64_t {
+        if (v >= len || (c[v].type != T_WORD && (!((SELF_EVALUATING >> c[v].type) & 1) || is_function_type(c[v].type))))
+            return -1;
+        s.value = (uint8_t)v;
+        s.cur = (uint8_t)v;
+        if (v + 1 < len && c[v + 1].type == T_WORD) {
+            Cell *slot = lookup(c[v + 1]);
+            if (names_operator(slot)) {
+                if (!slot->u.fn->fast_op || v + 2 >= len || (c[v + 2].type != T_WORD && !is_number(c[v + 2])))
+                    return -1;
+                s.op = 1;
+                s.cur = (uint8_t)(v + 2);
+                return v + 3;
+            }
+        }
+        return v + 1;
+    };
+    while (pos < len && p->step_count < PLAN_STEPS) {
+        PlanStep s{};
+        s.start = (uint8_t)pos;
+        int64_t end;
+        if (c[pos].type == T_SET_WORD) {
+            s.kind = STEP_SET;
+            end = value_at(s, pos + 1);
+        } else if (c[pos].type == T_WORD) {
+            Cell *slot = lookup(c[pos]);
+            if (!slot || slot->type != T_NATIVE || !slot->u.fn || !is_conditional(slot->u.fn)) break;
+            s.kind = STEP_CONDITIONAL;
+            s.special = slot->u.fn->special;
+            end = value_at(s, pos + 1);
+            if (end < 0 || (end < len && c[end].type == T_WORD)) break;  // an operator the condition does not end with
+            int blocks = s.special == SPECIAL_EITHER ? 2 : 1;
+            s.branch = (uint8_t)end;
+            if (end + blocks > len || c[end].type != T_BLOCK || c[end + blocks - 1].type != T_BLOCK) break;
+            end += blocks;
+            if (end < len && c[end].type == T_REFINEMENT) break;
+        } else {
+            break;
+        }
+        if (end < 0) break;
+        s.end = (uint8_t)end;
+        int64_t reads = end < len && c[end].type == T_WORD ? end + 1 : end;  // cells the step reads
+        if (reads > PLAN_CELLS) break;
+        p->steps[p->step_count++] = s;
+        checked = reads;
+        pos = end;
+    }
+    p->checked = (int32_t)checked;
+    std::memcpy((void *)p->cells, c, sizeof(Cell) * checked);
+}
+
+// Looks up the slots of a plan's steps: a word's as lookup finds it, a
+// set-word's as set_word_value does (not found: set_word_value_slow's
+// cases, which the general way takes), and notes the natives the
+// conditionals and operators hold.  The steps from the first with a slot
+// not found (or a native the plan cannot take) on go the general way.
+[[gnu::noinline]] static void resolve_plan(ActionPlan *p) {
+    auto slot_of = [&](int i) -> Cell * {
+        const Cell &w = p->cells[i];
+        if (w.type == T_SET_WORD)
+            return w.u.word.binding ? context_find(w.u.word.binding, w.u.word.canon)
+                                    : lookup_word(vm.current, w.u.word.canon);
+        return w.type == T_WORD ? lookup(w) : &p->cells[i];
+    };
+    p->ready = p->step_count;
+    for (int i = 0; i < p->step_count; i++) {
+        PlanStep &s = p->steps[i];
+        s.head = slot_of(s.start);
+        s.left = slot_of(s.value);
+        s.infix = s.op ? slot_of(s.value + 1) : nullptr;
+        s.right = s.op ? slot_of(s.value + 2) : nullptr;
+        s.after = s.end < p->checked ? slot_of(s.end) : nullptr;
+        s.head_fn = s.kind == STEP_CONDITIONAL ? row_native(s.head) : nullptr;
+        s.infix_fn = row_native(s.infix);
+        bool found = s.head && s.left && (!s.op || (s.right && s.infix_fn && s.infix_fn->infix && s.infix_fn->fast_op)) &&
+                     (s.kind == STEP_SET || (s.head_fn && s.head_fn->special == s.special));
+        if (!found) {
+            p->ready = i;
+            break;
+        }
+    }
+    p->resolved_in = vm.current;
+    p->generation = lookup_generation;
+}
+
+// Whether the first n cells at a (16-byte aligned) and b hold the same bits.
+static inline bool same_cells(const Cell *a, const Cell *b, int n) {
+#if defined(__SSE2__)
+    const __m128i *x = (const __m128i *)a, *y = (const __m128i *)b;
+    __m128i diff = _mm_setzero_si128();
+    for (int i = 0; i < 2 * n; i += 2) {
+        diff = _mm_or_si128(diff, _mm_xor_si128(_mm_load_si128(x + i), _mm_loadu_si128(y + i)));
+        diff = _mm_or_si128(diff, _mm_xor_si128(_mm_load_si128(x + i + 1), _mm_loadu_si128(y + i + 1)));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) == 0xffff;
+#else
+    return std::memcmp(a, b, sizeof(Cell) * n) == 0;
+#endif
+}
+
+// The plan of blk, decoded again when blk's cells differ from its copy,
+// its slots looked up again when lookups may answer differently.
+static inline const ActionPlan *plan_of(Series *blk) {
+    uintptr_t key = (uintptr_t)blk;
+    ActionPlan *p = &action_plans[((key >> 5) ^ (key >> 12)) & (PLAN_ENTRIES - 1)];
+    if (p->blk != blk || p->length != blk->length || !same_cells(p->cells, blk->cells, p->checked)) [[unlikely]]
+        build_plan(p, blk);
+    if (p->generation != lookup_generation || p->resolved_in != vm.current) [[unlikely]]
+        resolve_plan(p);
+    return p;
+}
+
+// The value (or condition) of step s, computed as statement_expr and
+// leaf_expr would; false when they would not compute it themselves.
+// (fast_infix takes numbers only, so a left operand that is a function
+// fails there.)
+[[gnu::always_inline]] static inline bool plan_value(Cell *v, const PlanStep &s) {
+    const Cell *left = s.left;
+    if (s.op)
+        return s.infix->type == T_NATIVE && s.infix->u.fn == s.infix_fn && fast_infix(v, s.infix_fn, *left, *s.right);
+    if (is_function_type(left->type)) return false;
+    *v = *left;
+    return true;
+}
+
+// The statements of blk from pos the general way (all of them from 0).
+[[gnu::noinline]] static void run_action_statements(Cell *out, Series *blk, int64_t pos) {
+    if (pos == 0 || (pos < blk->length && !unwinding())) run_sequence<false, true>(out, blk, pos, nullptr);
+}
+
+// Runs p's steps over blk; answers where the general way goes on (0: from
+// the start), or blk's length when nothing is left.  A branch taken, and
+// what follows it, run the general way here.
+static inline int64_t run_plan(Cell *out, const ActionPlan *p, Series *blk) {
+    const PlanStep *s = p->steps, *stop = s + p->ready;
+    for (; s < stop; s++) {
+        if (s->kind == STEP_SET) {
+            Cell v;
+            if (!plan_value(&v, *s) || names_operator(s->after)) return s->start;
+            *s->head = v;
+            *out = v;
+            vm.cur_block = blk;
+            vm.cur_pos = s->cur;
+            if (vm.trace_sets) [[unlikely]] trace_set(p->cells[s->start]);
+            continue;
+        }
+        Cell cond;
+        if (s->head->type != T_NATIVE || s->head->u.fn != s->head_fn || vm.path_ref_count ||
+            !plan_value(&cond, *s) || names_operator(s->after))
+            return s->start;
+        vm.cur_block = blk;
+        vm.cur_pos = s->start;
+        check_stack();
+        vm.cur_pos = s->cur;
+        if (branch_taken(s->head_fn, is_true(cond)) >= 0) {
+            int64_t next = conditional_statement(out, s->head_fn, blk, s->branch, cond);
+            if (next < blk->length && !unwinding()) run_action_statements(out, blk, next);
+            return blk->length;
+        }
+        *out = cell_clear();
+    }
+    return s[-1].end;
+}
+
+[[gnu::noinline]] void do_action_block(Cell *out, Series *blk) {
+    check_stack();
+    const ActionPlan *p = plan_of(blk);
+    int64_t pos = 0;
+    if (p->ready && !unwinding()) {
+        pos = run_plan(out, p, blk);
+        if (pos >= blk->length) return;
+    }
+    run_action_statements(out, blk, pos);
 }
 
 // ---- reduce / compose -----------------------------------------------------------

@@ -71,8 +71,10 @@ void do_block(Cell *out, Series *blk, int64_t start, Context *ctx);
 // context switch); unset! when empty.
 void do_block_here(Cell *out, Series *blk, int64_t start);
 // do_block from blk's head in the current context, for a block run again
-// and again as an action (parse's parens): its statements that start with
-// a word or a set-word are taken by routines that look the word up once.
+// and again as an action (parse's parens): the statements it starts with
+// run from a plan decoded once and kept while blk's cells stay the same
+// (eval.cpp, "action plans"); the others are taken by routines that look
+// the word at their start up once.
 void do_action_block(Cell *out, Series *blk);
 // do_block of a block cell from its head in the current context.
 void do_block_value(Cell *out, const Cell &blk);
