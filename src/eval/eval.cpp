@@ -919,6 +919,14 @@ struct ActionPlan {
 // they do.
 static ActionPlan action_plans[PLAN_ENTRIES];
 
+// Counts the times code may have changed a paren since a plan was checked
+// against its cells.  Script code reaches do_action_block only through
+// parse, and inside a parse only its parens run code; so the count moves
+// when a parse starts (code outside it may have changed anything).
+static uint64_t action_epoch = 1;
+
+void recheck_action_plans() { ++action_epoch; }
+
 // The infix native a slot holds, if any.
 static inline bool names_operator(const Cell *slot) {
     return slot && slot->type == T_NATIVE && slot->u.fn && slot->u.fn->infix;

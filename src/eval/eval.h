@@ -76,6 +76,10 @@ void do_block_here(Cell *out, Series *blk, int64_t start);
 // (eval.cpp, "action plans"); the others are taken by routines that look
 // the word at their start up once.
 void do_action_block(Cell *out, Series *blk);
+// Code outside do_action_block may have changed any block it runs: each
+// plan is checked against its block's cells again at its next run.  parse
+// calls it as it starts (inside a parse only its parens run code).
+void recheck_action_plans();
 // do_block of a block cell from its head in the current context.
 void do_block_value(Cell *out, const Cell &blk);
 // Value of one cell outside a block (words looked up, parens evaluated).

@@ -619,6 +619,7 @@ static void n_parse(Cell *out, Cell *args, int count) {
         return;
     }
     if (!is_block_rule(rules)) return;
+    recheck_action_plans();  // code since the last parse may have changed the parens
     int64_t effects = 0;
     Parser ps = make_parser(input, all, exact, &effects);
     int64_t p = cell_index(input);
