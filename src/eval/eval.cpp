@@ -911,6 +911,7 @@ struct ActionPlan {
     int32_t ready;         // the first steps whose slots were all found
     uint32_t generation;   // lookup_generation when looked up; 0: not yet
     Context *resolved_in;  // vm.current then
+    uint64_t checked_in;   // action_epoch when last checked against the paren
     PlanStep steps[PLAN_STEPS];
 };
 
@@ -920,12 +921,20 @@ struct ActionPlan {
 static ActionPlan action_plans[PLAN_ENTRIES];
 
 // Counts the times code may have changed a paren since a plan was checked
-// against its cells.  Script code reaches do_action_block only through
-// parse, and inside a parse only its parens run code; so the count moves
-// when a parse starts (code outside it may have changed anything).
+// against its cells: a plan checked in the current count is used without
+// checking again.  Script code reaches do_action_block only through parse,
+// and inside a parse only its parens run code; so the count moves when a
+// parse starts (code outside it may have changed anything) and after a
+// paren runs anything the general way (recursive parses included).
 static uint64_t action_epoch = 1;
 
 void recheck_action_plans() { ++action_epoch; }
+
+// Moves the count as its scope ends, however it ends (errors included):
+// for the general evaluations a paren makes.
+struct RecheckActionPlans {
+    ~RecheckActionPlans() { recheck_action_plans(); }
+};
 
 // The infix native a slot holds, if any.
 static inline bool names_operator(const Cell *slot) {
@@ -1054,13 +1063,17 @@ static inline bool same_cells(const Cell *a, const Cell *b, int n) {
 #endif
 }
 
-// The plan of blk, decoded again when blk's cells differ from its copy,
-// its slots looked up again when lookups may answer differently.
+// The plan of blk, decoded again when blk's cells differ from its copy
+// (checked once per action_epoch), its slots looked up again when lookups
+// may answer differently.
 static inline const ActionPlan *plan_of(Series *blk) {
     uintptr_t key = (uintptr_t)blk;
     ActionPlan *p = &action_plans[((key >> 5) ^ (key >> 12)) & (PLAN_ENTRIES - 1)];
-    if (p->blk != blk || p->length != blk->length || !same_cells(p->cells, blk->cells, p->checked)) [[unlikely]]
-        build_plan(p, blk);
+    if (p->checked_in != action_epoch || p->blk != blk) [[unlikely]] {
+        if (p->blk != blk || p->length != blk->length || !same_cells(p->cells, blk->cells, p->checked))
+            build_plan(p, blk);
+        p->checked_in = action_epoch;
+    }
     if (p->generation != lookup_generation || p->resolved_in != vm.current) [[unlikely]]
         resolve_plan(p);
     return p;
@@ -1081,7 +1094,16 @@ static inline const ActionPlan *plan_of(Series *blk) {
 
 // The statements of blk from pos the general way (all of them from 0).
 [[gnu::noinline]] static void run_action_statements(Cell *out, Series *blk, int64_t pos) {
+    RecheckActionPlans recheck;
     if (pos == 0 || (pos < blk->length && !unwinding())) run_sequence<false, true>(out, blk, pos, nullptr);
+}
+
+// The branch a plan's conditional takes, and the statements after it, the
+// general way.
+[[gnu::noinline]] static void run_branch(Cell *out, FuncRecord *rec, Series *blk, int64_t branch, const Cell &cond) {
+    RecheckActionPlans recheck;
+    int64_t next = conditional_statement(out, rec, blk, branch, cond);
+    if (next < blk->length && !unwinding()) run_action_statements(out, blk, next);
 }
 
 // Runs p's steps over blk; answers where the general way goes on (0: from
@@ -1109,8 +1131,7 @@ static inline int64_t run_plan(Cell *out, const ActionPlan *p, Series *blk) {
         check_stack();
         vm.cur_pos = s->cur;
         if (branch_taken(s->head_fn, is_true(cond)) >= 0) {
-            int64_t next = conditional_statement(out, s->head_fn, blk, s->branch, cond);
-            if (next < blk->length && !unwinding()) run_action_statements(out, blk, next);
+            run_branch(out, s->head_fn, blk, s->branch, cond);
             return blk->length;
         }
         *out = cell_clear();

@@ -21,6 +21,13 @@ runs p "a" print [x mold p]
 n: 0 p: to paren! [n: n + 1 append p [n: n + 10]]
 runs p "ab" print [n length? p]
 
+; changed by another paren of the same parse: by a statement run the
+; general way, by a branch
+n: 0 p: to paren! [n: n + 1] q: to paren! [poke p 4 n * 10]
+parse "abc" reduce ['any reduce [p q 'skip]] print [mold p n]
+n: 0 p: to paren! [n: n + 1] q: to paren! [if n > 0 [poke p 4 n * 10]]
+parse "abc" reduce ['any reduce [p q 'skip]] print [mold p n]
+
 ; words re-pointed between runs: a value becomes a function, a word after
 ; a value becomes an operator, the set-word's target becomes a function
 x: 1 y: 3 n: 0 p: to paren! [n: x y 2]
