@@ -63,7 +63,7 @@ void build_keyword_table() {
     keywords = {lo, (uint32_t)(hi - lo), kinds.data()};
 }
 
-inline Kw keyword_of(const Cell &c) {
+[[gnu::always_inline]] inline Kw keyword_of(const Cell &c) {
     if (c.type != T_WORD) return Kw::Other;
     uint32_t i = (uint32_t)(c.u.word.sym - keywords.lo);
     return i > keywords.span ? Kw::Other : keywords.kinds[i];
@@ -302,8 +302,22 @@ int64_t repeat_text_literal(const Parser &ps, const Cell &lit, int64_t &p, bool 
     return count;
 }
 
+// The rule block a rule cell stands for: the block itself or the value of a
+// non-keyword word; null for every other rule (match_rule then decides).
+inline const Cell *block_rule_of(const Cell &c) {
+    const Cell *v = &c;
+    if (c.type == T_WORD) {
+        if (keyword_of(c) != Kw::Other) return nullptr;
+        v = word_slot(c);
+        if (!v) return nullptr;
+    }
+    return is_block_rule(*v) ? v : nullptr;
+}
+
 // `some`, `any`, `opt` (once): attempts until one fails or makes no progress.
-bool match_loop(const Parser &ps, Series *rules, int64_t &r, int64_t &p, Kw kind) {
+// Inlined where it is called, so that a loop over a block or a word naming
+// one runs in the caller's frame and enters the block at once.
+[[gnu::always_inline]] inline bool match_loop(const Parser &ps, Series *rules, int64_t &r, int64_t &p, Kw kind) {
     int64_t r0 = r, r_after = r;
     int64_t count = 0;
     const Cell *lit;
@@ -317,9 +331,10 @@ bool match_loop(const Parser &ps, Series *rules, int64_t &r, int64_t &p, Kw kind
         int64_t q = p, rr = r0;
         if (ps.skip_ws) skip_white(ps, q);
         bool matched;
-        if (rr < rules->length && is_block_rule(rules->cells[rr])) {  // the usual case, entered at once
-            const Cell &blk = rules->cells[rr++];
-            matched = match_alternatives(ps, blk.u.ser.s, cell_index(blk), q);
+        const Cell *blk = rr < rules->length ? block_rule_of(rules->cells[rr]) : nullptr;
+        if (blk) {  // the usual case, entered at once
+            rr++;
+            matched = match_alternatives(ps, blk->u.ser.s, cell_index(*blk), q);
         } else {
             matched = match_rule(ps, rules, rr, q);
         }
@@ -401,16 +416,32 @@ Cell copied_part(const Parser &ps, int64_t from, int64_t to) {
     return blk;
 }
 
-// `copy word rule` and `set word rule`.
-bool match_capture(const Parser &ps, Series *rules, int64_t &r, int64_t &p, bool copy) {
-    Cell w;
-    if (!rule_at(rules, r, w) || !is_any_word(w)) return false;
-    if (!copy && ps.text) raise_error("invalid-arg", "set");
+// `copy word rule`, `set word rule`, and `some`, `any`, `opt` with their
+// rule, from the keyword at r.  A loop governed by a capture runs here too,
+// so `copy word any rule` takes no frame of its own.  On failure the
+// positions are left where they got to (the callers restore theirs).
+[[gnu::always_inline]] inline bool match_prefixed(const Parser &ps, Series *rules, int64_t &r, int64_t &p, Kw kw) {
     r++;
+    Kw capture = Kw::Other;
+    Cell w;
     int64_t from = p;
-    if (!match_rule(ps, rules, r, p)) return false;
-    if (copy) set_target(ps, w, copied_part(ps, from, p));
-    else set_target(ps, w, from < ps.in->length ? ps.in->cells[from] : cell_clear());
+    if (kw == Kw::Copy || kw == Kw::Set) {
+        if (!rule_at(rules, r, w) || !is_any_word(w)) return false;
+        if (kw == Kw::Set && ps.text) raise_error("invalid-arg", "set");
+        capture = kw;
+        r++;
+        kw = r < rules->length ? keyword_of(rules->cells[r]) : Kw::Other;
+    }
+    bool matched;
+    if (kw == Kw::Some || kw == Kw::Any || kw == Kw::Opt) {
+        if (capture != Kw::Other) r++;
+        matched = match_loop(ps, rules, r, p, kw);
+    } else {
+        matched = match_rule(ps, rules, r, p);
+    }
+    if (!matched) return false;
+    if (capture == Kw::Copy) set_target(ps, w, copied_part(ps, from, p));
+    else if (capture == Kw::Set) set_target(ps, w, from < ps.in->length ? ps.in->cells[from] : cell_clear());
     return true;
 }
 
@@ -441,11 +472,10 @@ bool match_block_rule(const Parser &ps, const Cell &blk, int64_t &p) {
     return match_alternatives(ps, blk.u.ser.s, cell_index(blk), p);
 }
 
-// A word that is no keyword stands for its value: a block is a nested rule,
+// A word that is no keyword stands for its value (v, its slot or null): a block is a nested rule,
 // a datatype a datatype match, a char, string, bitset or word a literal;
 // any other value (or none at all) leaves the word itself as the literal.
-bool match_word_value(const Parser &ps, const Cell &w, int64_t &p) {
-    const Cell *v = word_slot(w);
+bool match_word_value(const Parser &ps, const Cell &w, const Cell *v, int64_t &p) {
     if (!v) return match_literal(ps, w, p);
     switch (v->type) {
     case T_BLOCK: return is_block_rule(*v) ? match_alternatives(ps, v->u.ser.s, cell_index(*v), p) : false;
@@ -457,7 +487,11 @@ bool match_word_value(const Parser &ps, const Cell &w, int64_t &p) {
 
 // A keyword at r and the rules it governs.
 bool match_keyword(const Parser &ps, Series *rules, int64_t &r, int64_t &p, Kw kw) {
-    if (kw == Kw::Bar) return false;  // a `|` where a rule should be
+    switch (kw) {
+    case Kw::Some: case Kw::Any: case Kw::Opt: case Kw::Copy: case Kw::Set: return match_prefixed(ps, rules, r, p, kw);
+    case Kw::Bar: return false;  // a `|` where a rule should be
+    default: break;
+    }
     r++;
     switch (kw) {
     case Kw::End: return p >= ps.in->length;
@@ -466,15 +500,12 @@ bool match_keyword(const Parser &ps, Series *rules, int64_t &r, int64_t &p, Kw k
         if (p >= ps.in->length) return false;
         p++;
         return true;
-    case Kw::Some: case Kw::Any: case Kw::Opt: return match_loop(ps, rules, r, p, kw);
     case Kw::To: return match_to(ps, rules, r, p, false);
     case Kw::Thru: return match_to(ps, rules, r, p, true);
-    case Kw::Copy: return match_capture(ps, rules, r, p, true);
-    case Kw::Set: return match_capture(ps, rules, r, p, false);
     case Kw::Not: return match_lookahead(ps, rules, r, p, true);
     case Kw::And: return match_lookahead(ps, rules, r, p, false);
     case Kw::Into: return match_into(ps, rules, r, p);
-    case Kw::Other: case Kw::Bar: break;
+    default: break;
     }
     return false;
 }
@@ -502,7 +533,7 @@ inline Outcome outcome(bool matched) { return matched ? Outcome::Matched : Outco
 inline Outcome match_single_rule(const Parser &ps, const Cell &rule, Kw kw, int64_t &p) {
     switch (rule.type) {
     case T_CHAR: case T_STRING: case T_BITSET: return outcome(match_literal(ps, rule, p));
-    case T_WORD: return kw == Kw::Other ? outcome(match_word_value(ps, rule, p)) : Outcome::Prefixed;
+    case T_WORD: return kw == Kw::Other ? outcome(match_word_value(ps, rule, word_slot(rule), p)) : Outcome::Prefixed;
     case T_INTEGER: return Outcome::Prefixed;
     default: return match_other_single_rule(ps, rule, p);
     }
@@ -537,18 +568,51 @@ bool match_rule(const Parser &ps, Series *rules, int64_t &r, int64_t &p) {
 inline bool is_bar(const Cell &c) { return keyword_of(c) == Kw::Bar; }
 
 // The rules of one alternative from r on, up to its `|` or the block's end.
+// The usual rules run here without a frame of their own: literals, parens,
+// blocks and words naming them, `some`/`any`/`opt` and captures.  A failure
+// returns at once; match_alternatives puts the parse position back.
 bool match_sequence(const Parser &ps, Series *rules, int64_t r, int64_t &p) {
     while (r < rules->length) {
         const Cell &rule = rules->cells[r];
         Kw kw = keyword_of(rule);
         if (kw == Kw::Bar) return true;
         if (ps.skip_ws) skip_white(ps, p);
-        switch (match_single_rule(ps, rule, kw, p)) {
-        case Outcome::Matched: r++; continue;
-        case Outcome::Failed: return false;
-        case Outcome::Prefixed: break;
+        switch (rule.type) {
+        case T_CHAR: case T_STRING: case T_BITSET:
+            if (!match_literal(ps, rule, p)) return false;
+            r++;
+            continue;
+        case T_WORD: {
+            if (kw != Kw::Other) break;
+            const Cell *v = word_slot(rule);
+            if (v && is_block_rule(*v) ? !match_alternatives(ps, v->u.ser.s, cell_index(*v), p)
+                                       : !match_word_value(ps, rule, v, p))
+                return false;
+            r++;
+            continue;
         }
-        if (!match_rule(ps, rules, r, p)) return false;
+        case T_PAREN:
+            eval_paren(ps, rule);
+            r++;
+            continue;
+        case T_BLOCK:
+            if (!is_block_rule(rule) || !match_block_rule(ps, rule, p)) return false;
+            r++;
+            continue;
+        case T_INTEGER:
+            break;
+        default:
+            if (match_other_single_rule(ps, rule, p) == Outcome::Failed) return false;
+            r++;
+            continue;
+        }
+        switch (kw) {
+        case Kw::Some: case Kw::Any: case Kw::Opt: case Kw::Copy: case Kw::Set:
+            if (!match_prefixed(ps, rules, r, p, kw)) return false;
+            break;
+        default:
+            if (!match_rule(ps, rules, r, p)) return false;
+        }
     }
     return true;
 }
