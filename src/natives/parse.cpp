@@ -133,14 +133,14 @@ inline bool same_bits(const Cell &a, const Cell &b) {
 
 // The slot a non-keyword word names in a rule: its bound context, else the
 // global context, then their parents.
-inline const Cell *word_slot(const Cell &w) {
+[[gnu::always_inline]] inline const Cell *word_slot(const Cell &w) {
     return lookup_word(w.u.word.binding ? w.u.word.binding : vm.global, w.u.word.canon);
 }
 
 // Sets the word that copy, set or a set-word names: in its bound context
 // (added there when missing), or in the global context when unbound.  Only
 // a change of value counts as an effect.
-void set_target(const Parser &ps, const Cell &w, const Cell &v) {
+[[gnu::always_inline]] inline void set_target(const Parser &ps, const Cell &w, const Cell &v) {
     Context *ctx = w.u.word.binding ? w.u.word.binding : vm.global;
     // The cached chain lookup tries ctx first: a slot it finds outside
     // ctx's own values means ctx lacks the word.
@@ -155,7 +155,7 @@ void set_target(const Parser &ps, const Cell &w, const Cell &v) {
 // ---- literals and datatypes ---------------------------------------------------------
 
 // Whether the byte at text position p is the char (letters folded unless /case).
-inline bool char_at(const Parser &ps, const Cell &ch, int64_t p) {
+[[gnu::always_inline]] inline bool char_at(const Parser &ps, const Cell &ch, int64_t p) {
     if (p >= ps.in->length) return false;
     uint8_t b = ps.in->bytes[p], c = (uint8_t)ch.u.i;
     return b == c || (!ps.exact && fold_byte(b) == fold_byte(c));
@@ -269,25 +269,22 @@ void eval_paren(const Parser &ps, const Cell &paren) {
     if (unwinding()) throw ParseUnwind{};
 }
 
+// The first position from q on (below n) whose byte is not in the bitset.
+// A leaf of its own, so that the usual scan costs its caller no saved
+// registers.
+[[gnu::noinline]] int64_t scan_bitset(const Cell &set, const uint8_t *b, int64_t q, int64_t n) {
+    if (set.u.ser.s->length >= 32) {  // every byte has its bit: no bound check per byte
+        const uint8_t *bits = set.u.ser.s->bytes;
+        while (q < n && ((bits[b[q] >> 3] >> (b[q] & 7)) & 1)) q++;
+    } else {
+        while (q < n && bitset_has(set, b[q])) q++;
+    }
+    return q;
+}
+
 // `some`, `any`, `opt` over a char, bitset or string in text input: the
 // same attempts as below without going through match_rule for each one.
-int64_t repeat_text_literal(const Parser &ps, const Cell &lit, int64_t &p, bool once) {
-    if (!ps.skip_ws && is_bitset_rule(lit)) {
-        // One byte per attempt: scan while the bytes are in the set.
-        const uint8_t *b = ps.in->bytes;
-        int64_t n = ps.in->length, q = p;
-        if (once && n > p + 1) n = p + 1;
-        const Series *set = lit.u.ser.s;
-        if (set->length >= 32) {  // every byte has its bit: no bound check per byte
-            const uint8_t *bits = set->bytes;
-            while (q < n && ((bits[b[q] >> 3] >> (b[q] & 7)) & 1)) q++;
-        } else {
-            while (q < n && bitset_has(lit, b[q])) q++;
-        }
-        int64_t count = q - p;
-        p = q;
-        return count;
-    }
+[[gnu::noinline]] int64_t repeat_text_attempts(const Parser &ps, const Cell &lit, int64_t &p, bool once) {
     int64_t count = 0;
     for (;;) {
         int64_t q = p;
@@ -299,6 +296,17 @@ int64_t repeat_text_literal(const Parser &ps, const Cell &lit, int64_t &p, bool 
         p = q + k;
         if (once || !moved) break;
     }
+    return count;
+}
+
+// The same for a bitset without white space to skip: one byte per attempt,
+// a scan while the bytes are in the set.
+[[gnu::always_inline]] inline int64_t repeat_text_literal(const Parser &ps, const Cell &lit, int64_t &p, bool once) {
+    if (ps.skip_ws || !is_bitset_rule(lit)) return repeat_text_attempts(ps, lit, p, once);
+    int64_t n = ps.in->length;
+    if (once && n > p + 1) n = p + 1;
+    int64_t q = scan_bitset(lit, ps.in->bytes, p, n), count = q - p;
+    p = q;
     return count;
 }
 
@@ -402,7 +410,7 @@ bool match_to(const Parser &ps, Series *rules, int64_t &r, int64_t &p, bool thru
 }
 
 // The consumed part of the input, from..to, as copy stores it.
-Cell copied_part(const Parser &ps, int64_t from, int64_t to) {
+[[gnu::always_inline]] inline Cell copied_part(const Parser &ps, int64_t from, int64_t to) {
     if (to > ps.in->length) to = ps.in->length;
     if (to <= from) return cell_clear();
     if (ps.text) {
@@ -423,7 +431,7 @@ Cell copied_part(const Parser &ps, int64_t from, int64_t to) {
 [[gnu::always_inline]] inline bool match_prefixed(const Parser &ps, Series *rules, int64_t &r, int64_t &p, Kw kw) {
     r++;
     Kw capture = Kw::Other;
-    Cell w;
+    Cell w{};
     int64_t from = p;
     if (kw == Kw::Copy || kw == Kw::Set) {
         if (!rule_at(rules, r, w) || !is_any_word(w)) return false;
