@@ -903,7 +903,7 @@ struct PlanStep {
 };
 
 struct ActionPlan {
-    alignas(16) Cell cells[PLAN_CELLS];
+    Cell cells[PLAN_CELLS];
     Series *blk;           // the paren's series, or null (an empty entry)
     int64_t length;        // its length when decoded
     int32_t checked;       // cells copied (the ones the steps read)
@@ -915,10 +915,11 @@ struct ActionPlan {
     PlanStep steps[PLAN_STEPS];
 };
 
-// In static storage, which the collector scans: what the plans hold (their
-// series, the contexts of their slots, their natives) stays alive while
-// they do.
-static ActionPlan action_plans[PLAN_ENTRIES];
+// PLAN_ENTRIES plans, allocated by the first run (a script that runs no
+// parse pays nothing, not even in the collector's scans): collected memory,
+// scanned, so what the plans hold (their series, the contexts of their
+// slots, their natives) stays alive while they do.
+static ActionPlan *action_plans;
 
 // Counts the times code may have changed a paren since a plan was checked
 // against its cells: a plan checked in the current count is used without
@@ -1048,14 +1049,14 @@ static inline FuncRecord *row_native(const Cell *slot) {
     p->generation = lookup_generation;
 }
 
-// Whether the first n cells at a (16-byte aligned) and b hold the same bits.
+// Whether the first n cells at a and b hold the same bits.
 static inline bool same_cells(const Cell *a, const Cell *b, int n) {
 #if defined(__SSE2__)
     const __m128i *x = (const __m128i *)a, *y = (const __m128i *)b;
     __m128i diff = _mm_setzero_si128();
     for (int i = 0; i < 2 * n; i += 2) {
-        diff = _mm_or_si128(diff, _mm_xor_si128(_mm_load_si128(x + i), _mm_loadu_si128(y + i)));
-        diff = _mm_or_si128(diff, _mm_xor_si128(_mm_load_si128(x + i + 1), _mm_loadu_si128(y + i + 1)));
+        diff = _mm_or_si128(diff, _mm_xor_si128(_mm_loadu_si128(x + i), _mm_loadu_si128(y + i)));
+        diff = _mm_or_si128(diff, _mm_xor_si128(_mm_loadu_si128(x + i + 1), _mm_loadu_si128(y + i + 1)));
     }
     return _mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) == 0xffff;
 #else
@@ -1067,6 +1068,8 @@ static inline bool same_cells(const Cell *a, const Cell *b, int n) {
 // (checked once per action_epoch), its slots looked up again when lookups
 // may answer differently.
 static inline const ActionPlan *plan_of(Series *blk) {
+    if (!action_plans) [[unlikely]]
+        action_plans = (ActionPlan *)gc_alloc(sizeof(ActionPlan) * PLAN_ENTRIES);
     uintptr_t key = (uintptr_t)blk;
     ActionPlan *p = &action_plans[((key >> 5) ^ (key >> 12)) & (PLAN_ENTRIES - 1)];
     if (p->checked_in != action_epoch || p->blk != blk) [[unlikely]] {
