@@ -23,15 +23,16 @@
 
 using series_natives_impl::append_to_tail;
 using series_natives_impl::at_head;
+using series_natives_impl::form_plain_values;
 using series_natives_impl::form_values_onto;
 using series_natives_impl::insert_into;
+using series_natives_impl::Shape;
+using series_natives_impl::shape_of;
 using series_natives_impl::text_with_room_for;
 
 namespace {
 
 constexpr int MAX_DEPS = 24;
-// Cells a shortcut's scratch block may keep between calls.
-constexpr int64_t SCRATCH_KEPT = 64;
 
 // A word a body calls, and what it named when the shortcut was made.
 struct Dep {
@@ -42,28 +43,44 @@ struct Dep {
     Cell *slot;                   // where it was found, valid in the shortcut's seen_generation
 };
 
+// What a call checks of a word: its slot still holds that function.
+struct Check {
+    Cell *slot;
+    FuncRecord *record;
+    uint8_t type;
+};
+
 }  // namespace
 
+// What every call reads comes first, in as few cache lines as can be.
 struct Shortcut {
     ShortcutFn run;
+    uint32_t seen_generation;      // lookup generation of the deps' slots
+    int32_t check_count;
+    Check checks[MAX_DEPS];        // the deps' slots in seen_generation, each slot and value once
+    FuncRecord *isolated;          // do-isolated, for bodies that reduce a caller's block, or null
+    Cell body[3];                  // to_type_shortcut: the body's cells when the shortcut was made
     int32_t dep_count;
     Dep deps[MAX_DEPS];            // the shortcut's own first, in the order its row names them
-    uint32_t seen_generation;      // lookup generation of the deps' slots
-    FuncRecord *isolated;          // do-isolated, for bodies that reduce a caller's block, or null
-    Cell scratch;                  // a block for values used only during a call (ScratchBlock), or none
-    bool scratch_busy;
-    Cell body[3];                  // to_type_shortcut: the body's cells when the shortcut was made
 };
 
 [[gnu::noinline]] static bool run_checked(Cell *out, FuncRecord *rec, Cell *args, int count);
 
 // After a lookup generation change: finds the slots of the words again
-// (false when one is no longer defined), then checks and runs.
+// (false when one is no longer defined), then checks and runs.  Words
+// that lead to the same slot and function (a body's `if` and do-isolated's)
+// are checked once.
 [[gnu::noinline]] static bool find_slots_and_run(Cell *out, FuncRecord *rec, Cell *args, int count) {
     Shortcut *s = rec->shortcut;
+    s->check_count = 0;
     for (int i = 0; i < s->dep_count; i++) {
         Dep &d = s->deps[i];
         if (!(d.slot = lookup_word(d.seen_from->context, d.canon))) return false;
+        Check c{d.slot, d.record, d.type};
+        bool seen = false;
+        for (int k = 0; k < s->check_count && !seen; k++)
+            seen = s->checks[k].slot == c.slot && s->checks[k].record == c.record && s->checks[k].type == c.type;
+        if (!seen) s->checks[s->check_count++] = c;
     }
     s->seen_generation = lookup_generation;
     return run_shortcut(out, rec, args, count);
@@ -74,9 +91,9 @@ bool run_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
     if (vm.profile) return false;
     Shortcut *s = rec->shortcut;
     if (s->seen_generation != lookup_generation) return find_slots_and_run(out, rec, args, count);
-    for (int i = 0; i < s->dep_count; i++) {
-        const Dep &d = s->deps[i];
-        if (d.slot->type != d.type || d.slot->u.fn != d.record) return false;
+    for (int i = 0; i < s->check_count; i++) {
+        const Check &c = s->checks[i];
+        if (c.slot->u.fn != c.record || c.slot->type != c.type) return false;
     }
     return run_checked(out, rec, args, count);
 }
@@ -141,38 +158,29 @@ static Cell reduce_isolated(FuncRecord *rec, const Cell &block) {
 }
 
 // A block for values that a shortcut reduces and reads only while it runs,
-// and that no script can reach: the shortcut's own, emptied after each use,
-// or a new one while a call inside the reduced block is using it.
-class ScratchBlock {
-    Shortcut *owner_;
-    bool borrowed_;
-    Cell block_;
+// and that no script can reach: its header and first cells live in the
+// shortcut's frame on the stack (which the collector scans), so a call
+// allocates nothing and clears nothing; more values move to collected
+// storage, as any block's do.
+class LocalBlock {
+    static constexpr int64_t ROOM = 16;
+    Series series_{};
+    Cell cells_[ROOM];
 
 public:
-    ScratchBlock(Shortcut *s, int64_t n) : owner_(s), borrowed_(!s->scratch_busy) {
-        if (!borrowed_) {
-            block_ = make_block(n + 1);
-            return;
-        }
-        if (s->scratch.type != T_BLOCK) s->scratch = make_block(n + 1);
-        s->scratch_busy = true;
-        block_ = s->scratch;
+    LocalBlock() {
+        series_.kind = SK_VALUE;
+        series_.capacity = ROOM;
+        series_.cells = cells_;
     }
-    ~ScratchBlock() {
-        if (!borrowed_) return;
-        Series *v = block_.u.ser.s;
-        if (v->capacity > SCRATCH_KEPT) owner_->scratch = cell_clear();
-        else series_set_length(v, 0);
-        owner_->scratch_busy = false;
-    }
-    ScratchBlock(const ScratchBlock &) = delete;
-    ScratchBlock &operator=(const ScratchBlock &) = delete;
-    Series *values() const { return block_.u.ser.s; }
-    const Cell &block() const { return block_; }
+    LocalBlock(const LocalBlock &) = delete;
+    LocalBlock &operator=(const LocalBlock &) = delete;
+    Series *values() { return &series_; }
+    // The block as a value, for natives that read it and keep nothing of it.
+    Cell block() { return make_series(T_BLOCK, &series_); }
     // The values in a block of their own, for an answer that outlives the call.
     Cell kept() const {
-        if (!borrowed_) return block_;
-        Series *v = values();
+        const Series *v = &series_;
         Cell copy = make_block(v->length + 1);
         for (int64_t i = 0; i < v->length; i++) series_append_value(copy.u.ser.s, v->cells[i], series_newline(v, i));
         return copy;
@@ -226,43 +234,61 @@ static bool join_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
     return true;
 }
 
+// The formed texts of the values run together, in a new string: the first
+// value's as rejoin's own form makes it, the rest's as append puts them on
+// its tail (an error forming one notes append's frame).  Strings, chars and
+// integers that fit are formed on the stack first, and the string is made
+// to their length.
+static Cell joined_text(FuncRecord *append, const Series *values) {
+    char plain[128];
+    int64_t length;
+    int64_t done = form_plain_values(plain, sizeof plain, values, &length);
+    if (done == values->length) return make_string_n(plain, length);
+    Cell joined = text_with_room_for(values);
+    Series *t = joined.u.ser.s;
+    series_append_bytes(t, plain, length);
+    if (done == 0) form_values_onto(t, values, 0, done = 1);
+    try {
+        form_values_onto(t, values, done, values->length);
+    } catch (ErrorSignal &) {
+        note_error_frame(append, append->body.u.ser.s, 0);
+        throw;
+    }
+    return joined;
+}
+
 // rejoin: block: do-isolated reduce ['reduce block] none
 //         if empty? block [return block]
 //         append either series? first block [copy first block] [form first block] next block
-// The reduced values live in a scratch block, which reaches no script: it
+// The reduced values live in a local block, which reaches no script: it
 // goes only to append's shortcut, whose words are checked with rejoin's.
 static bool rejoin_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
     if (count < 1 || args[0].type != T_BLOCK || !dep(rec, 0)->shortcut) return false;
-    ScratchBlock scratch(rec->shortcut, cell_len(args[0]));
-    reduce_isolated_into(rec, scratch.values(), args[0]);
-    if (unwinding()) return ended_early(out, rec, scratch.kept());
+    LocalBlock reduced;
+    Series *values = reduced.values();
+    reduce_isolated_into(rec, values, args[0]);
+    if (unwinding()) return ended_early(out, rec, reduced.kept());
     // The reduced block is at its head: empty? needs no native.
-    if (scratch.values()->length == 0) {
-        *out = scratch.kept();
+    if (values->length == 0) {
+        *out = reduced.kept();
         return true;
     }
-    // The words are checked: first, form and next are the natives, append
-    // runs its shortcut.  A first value that is no series is formed into a
-    // new string with room for the rest, which append forms onto its tail.
-    const Series *values = scratch.values();
+    // The words are checked: series?, first, copy, form and next are the
+    // natives, append runs its shortcut.  A first value that is no series
+    // is formed into a new string with room for the rest, which append
+    // forms onto its tail; a first string's copy is that same string.
     const Cell &value = values->cells[0];
-    if (!is_true(call_native1(dep(rec, 1), value))) {
-        Cell joined = text_with_room_for(values);
-        form_values_onto(joined.u.ser.s, values, 0, 1);
-        FuncRecord *append = dep(rec, 0);
-        try {
-            form_values_onto(joined.u.ser.s, values, 1, values->length);
-        } catch (ErrorSignal &) {
-            note_error_frame(append, append->body.u.ser.s, 0);
-            throw;
-        }
-        *out = joined;
+    FuncRecord *append = dep(rec, 0);
+    // series? answers by the datatype: a string is one, an integer or a char none.
+    bool text = value.type == T_STRING && shape_of(value) == Shape::Text;
+    bool plain = value.type == T_INTEGER || value.type == T_CHAR;
+    if (text || plain || !is_true(call_native1(dep(rec, 1), value))) {
+        *out = joined_text(append, values);
         return true;
     }
-    const Cell &block = scratch.block();
     Cell joined = call_native1(dep(rec, 2), value);
-    Cell rest = call_native1(dep(rec, 5), append_covers(joined) ? block : scratch.kept());
-    call_series_function(out, dep(rec, 0), joined, rest, false);
+    Cell rest = call_native1(dep(rec, 5), append_covers(joined) ? reduced.block() : reduced.kept());
+    call_series_function(out, append, joined, rest, false);
     return true;
 }
 

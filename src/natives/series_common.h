@@ -107,6 +107,11 @@ Cell text_with_room_for(const Series *values);
 // Appends the formed texts of values from..to-1, run together, to t, which
 // none of them may hold or read.
 void form_values_onto(Series *t, const Series *values, int64_t from, int64_t to);
+// Forms the values from the first on into buf, which has room for `room`
+// bytes, as form_values_onto would, while they are strings, chars and
+// integers that fit; answers how many it took, and in *length the bytes
+// it wrote.
+int64_t form_plain_values(char *buf, int64_t room, const Series *values, int64_t *length);
 void n_insert(Cell *out, Cell *args, int count);
 void n_change(Cell *out, Cell *args, int count);
 void n_remove(Cell *out, Cell *args, int count);

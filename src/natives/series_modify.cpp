@@ -71,11 +71,47 @@ static ByteRun bytes_of_series(const Series *s, int64_t from) {
     return {p, n};
 }
 
+// Length of an integer's formed text: its digits, and its sign.  The
+// bit length gives the digit count or one more, which the power of ten
+// below it settles.
+[[gnu::always_inline]] static inline int64_t integer_formed_length(int64_t i) {
+    static constexpr uint64_t tens[] = {0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                        1000000000, 10000000000, 100000000000, 1000000000000, 10000000000000,
+                                        100000000000000, 1000000000000000, 10000000000000000,
+                                        100000000000000000, 1000000000000000000, 10000000000000000000u};
+    uint64_t m = i < 0 ? 0 - (uint64_t)i : (uint64_t)i;
+    int t = ((64 - __builtin_clzll(m | 1)) * 1233) >> 12;
+    return t + 1 - (m < tens[t]) + (i < 0);
+}
+
+// Whether v is a string! whose text the series natives read (shape_of's
+// Text, for a string!).
+static inline bool is_text_string(const Cell &v) {
+    return v.type == T_STRING && v.u.ser.s && v.u.ser.s->kind != SK_VALUE;
+}
+
+// Writes the formed text of i, integer_formed_length(i) bytes long, at p:
+// two digits at a time from the right.
+[[gnu::always_inline]] static inline void write_integer(char *p, int64_t i, int64_t length) {
+    static constexpr char pairs[] =
+        "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+        "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+    uint64_t m = i < 0 ? 0 - (uint64_t)i : (uint64_t)i;
+    if (i < 0) *p = '-';
+    char *q = p + length;
+    for (; m >= 100; m /= 100) {
+        q -= 2;
+        std::memcpy(q, pairs + (m % 100) * 2, 2);
+    }
+    if (m >= 10) std::memcpy(q - 2, pairs + m * 2, 2);
+    else q[-1] = (char)('0' + m);
+}
+
 // The formed text of a string of another series than target (used in
 // place: its bytes cannot move while the target opens up), a char or an
 // integer (formed inside the run), without the molder; false for the rest.
 [[gnu::always_inline]] static inline bool formed_quickly(const Cell &v, const Series *target, ByteRun &run) {
-    if (v.type == T_STRING && v.u.ser.s != target && shape_of(v) == Shape::Text) {
+    if (is_text_string(v) && v.u.ser.s != target) {
         run.bytes = v.u.ser.s->bytes + cell_index(v);
         run.n = cell_len(v);
     } else if (v.type == T_CHAR) {
@@ -106,10 +142,14 @@ static ByteRun formed(const Cell &v, const Series *target) {
         series_append_byte(t, (uint8_t)v.u.i);
         return;
     }
-    if (v.type == T_INTEGER && t->capacity - t->length >= 20) {  // the digits go straight onto the tail
-        t->length += form_integer(v.u.i, (char *)t->bytes + t->length);
-        if (t->kind == SK_CHAR) t->bytes[t->length] = 0;
-        return;
+    if (v.type == T_INTEGER) {  // the digits go straight onto the tail when they fit there
+        int64_t n = integer_formed_length(v.u.i);
+        if (n <= t->capacity - t->length) {
+            write_integer((char *)t->bytes + t->length, v.u.i, n);
+            t->length += n;
+            if (t->kind == SK_CHAR) t->bytes[t->length] = 0;
+            return;
+        }
     }
     ByteRun run;
     if (formed_quickly(v, t, run)) series_append_bytes(t, run.data(), run.n);
@@ -122,14 +162,9 @@ static int64_t known_formed_length(const Series *values) {
     int64_t n = 0;
     for (int64_t i = 0; i < values->length; i++) {
         const Cell &v = values->cells[i];
-        if (v.type == T_STRING && v.u.ser.s && v.u.ser.s->kind != SK_VALUE) {
-            n += cell_len(v);
-        } else if (v.type == T_CHAR) {
-            n++;
-        } else if (v.type == T_INTEGER) {
-            uint64_t m = v.u.i < 0 ? 0 - (uint64_t)v.u.i : (uint64_t)v.u.i;
-            for (n += v.u.i < 0 ? 2 : 1; m >= 10; m /= 10) n++;
-        }
+        if (is_text_string(v)) n += cell_len(v);
+        else if (v.type == T_CHAR) n++;
+        else if (v.type == T_INTEGER) n += integer_formed_length(v.u.i);
     }
     return n;
 }
@@ -140,6 +175,49 @@ Cell text_with_room_for(const Series *values) {
 
 void form_values_onto(Series *t, const Series *values, int64_t from, int64_t to) {
     for (int64_t i = from; i < to; i++) put_formed(t, values->cells[i]);
+}
+
+// Copies n bytes, at most 16, reading and writing none past them: two
+// overlapping moves of a fixed size instead of a call of the library's.
+[[gnu::always_inline]] static inline void copy_short(char *to, const uint8_t *from, int64_t n) {
+    if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = (char)from[0];
+        to[n / 2] = (char)from[n / 2];
+        to[n - 1] = (char)from[n - 1];
+    }
+}
+
+int64_t form_plain_values(char *buf, int64_t room, const Series *values, int64_t *length) {
+    int64_t used = 0, i = 0;
+    for (; i < values->length; i++) {
+        const Cell &v = values->cells[i];
+        if (is_text_string(v)) {
+            int64_t n = cell_len(v);
+            if (n > room - used) break;
+            const uint8_t *text = v.u.ser.s->bytes + cell_index(v);
+            if (n <= 16) copy_short(buf + used, text, n);
+            else std::memcpy(buf + used, text, (size_t)n);
+            used += n;
+        } else if (v.type == T_CHAR) {
+            if (used == room) break;
+            buf[used++] = (char)v.u.i;
+        } else if (v.type == T_INTEGER) {
+            int64_t n = integer_formed_length(v.u.i);
+            if (n > room - used) break;
+            write_integer(buf + used, v.u.i, n);
+            used += n;
+        } else {
+            break;
+        }
+    }
+    *length = used;
+    return i;
 }
 
 // Text that insert and change put into a string: a block gives its

@@ -17,7 +17,7 @@ targets: [
     [copy %dir/] [copy http://x.y/] [copy <tag>] [to paren! copy [1]] [make bitset! "a"] [1] [none]
     [make string! 20] [append make string! 20 "x"]
 ]
-values: reduce ["cd" #"e" 42 -7 -9223372036854775807 - 1 1.5 [x "y" 3] [] 'w none 1x2 #{FF} <t> %f (to paren! [p])]
+values: reduce ["cd" #"e" 42 -7 -9223372036854775807 - 1 0 99 100 9223372036854775807 1.5 [x "y" 3] [] 'w none 1x2 #{FF} <t> %f (to paren! [p])]
 foreach t targets [
     foreach v values [print [mold t mold v "->" same-both-ways t v]]
     print [mold t "/only [1 2] ->" same-both-ways/only t [1 2]]

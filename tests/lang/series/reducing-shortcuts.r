@@ -32,6 +32,14 @@ cases: [
         [f ["a" f ["b" f [1 "c"]] "d"]] [f [f [] "x"]] [x: loop 1 [f ["a" break]] f ["b" "c"] x]
         [f [[a] [b] [c]]] [x: f [[a] [b]] f ["c" "d"] x] [f [1 try [f ["a" 1 + "b"]] "c"]]
         [f [-12 [a [b "c"]] #"d" 2.5 none "e" make object! [a: 1] 'w/x 1x2]] [f [-12 1 + [2]]]
+        [f [-9223372036854775807 - 1 9223372036854775807 0 -1 9 10 99 100 -100 999999999999999999 "x"]]
+        [f [next "abc" tail "xyz" 12 "" #"^(00)" "z"]] [f [tail "abc" -5]] [f [#"a" 1 "b"]] [f [7 %f "x"]]
+        [f [1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 "x" 2.5]] [loop 1 [f [1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 "a" break]]]
+        [f ["a"
+            1 "b"]] [loop 1 [f ["a"
+            1 break]]]
+        [f [s: head insert/dup copy "" "ab" 70 1 "c"]] [f ["x" head insert/dup copy "" "ab" 70 1 2.5 "y"]]
+        [f ["x" 1 2.5 "y" #"z" 3]] [f ["x" head insert/dup copy "" "ab" 70 1 + "a"]] [f [1 + 2 "a" 3 / 0 "b"]]
     ]
     repend [
         [f copy "ab" ["c" 1 + 1]] [f copy [1] [2 + 3 "x"]] [f copy [1] 2] [f copy #{01} [2 "c"]] [f copy "ab" [1 + "x"]]
