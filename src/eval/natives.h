@@ -76,6 +76,13 @@ void reinstall_native(const char *name);
 // windows, or end the process.
 void withhold_native(const char *name);
 
+// ---- conversions (natives/convert.cpp) ----------------------------------------
+// What `to integer!` makes of a string whose text is an optional sign and 1
+// to 18 digits, followed by its end or by anything but a digit (a decimal
+// text that cannot overflow); false, with *out untouched, for every other
+// text, which goes the general way.
+bool short_decimal_integer(const Cell &text, int64_t *out);
+
 // ---- argument helpers -------------------------------------------------------
 // Refinement names are string literals: answers are cached by their address.
 // Flag of the refinement named name of the running native (false when absent).

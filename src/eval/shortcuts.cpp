@@ -320,10 +320,16 @@ static bool to_type_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) 
     Series *body = rec->body.u.ser.s;
     const Cell *made = rec->shortcut->body;
     if (count < 1 || body->length != 3 || std::memcmp((const void *)body->cells, made, sizeof(Cell) * 3)) return false;
-    Cell to_args[2] = {made[1], args[0]};
     // Where the body would be when `to` runs: at its last value.
     vm.cur_block = body;
     vm.cur_pos = 2;
+    // `to` is the native (checked): a short decimal text needs no call of it.
+    int64_t n;
+    if (made[1].u.dt == T_INTEGER && args[0].type == T_STRING && short_decimal_integer(args[0], &n)) {
+        *out = make_integer(n);
+        return true;
+    }
+    Cell to_args[2] = {made[1], args[0]};
     *out = call_native_n(dep(rec, 0), to_args, 2);
     return true;
 }

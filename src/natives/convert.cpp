@@ -70,6 +70,21 @@ static Cell call_make(int type, const Cell &spec) {
 }
 
 // ---- numbers and scalars ----------------------------------------------------------
+bool short_decimal_integer(const Cell &text, int64_t *out) {
+    const Series *s = text.u.ser.s;
+    if (s->kind == SK_VALUE) return false;
+    const uint8_t *p = s->bytes;
+    int64_t i = cell_index(text), end = s->length;
+    bool negative = false;
+    if (i < end && (p[i] == '-' || p[i] == '+')) negative = p[i++] == '-';
+    int64_t first = i;
+    uint64_t n = 0;
+    for (; i < end && i - first < 19 && (unsigned)(p[i] - '0') < 10; i++) n = n * 10 + (p[i] - '0');
+    if (i == first || i - first > 18) return false;
+    *out = negative ? -(int64_t)n : (int64_t)n;
+    return true;
+}
+
 static Cell to_integer(const Cell &v) {
     switch (v.type) {
     case T_LOGIC: case T_CHAR: return make_integer(v.u.i);
@@ -79,9 +94,11 @@ static Cell to_integer(const Cell &v) {
     case T_TIME: return make_integer(v.u.time.secs);
     case T_MONEY: return make_integer(v.u.i / 10000);
     case T_STRING: {
+        int64_t n;
+        if (short_decimal_integer(v, &n)) return make_integer(n);
         const char *text = text_of(v);
         char *end;
-        long long n = std::strtoll(text, &end, 10);
+        n = std::strtoll(text, &end, 10);
         if (end == text) raise_error("invalid-arg", "to-integer", text);
         return make_integer(n);
     }

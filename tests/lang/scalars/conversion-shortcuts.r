@@ -17,6 +17,11 @@ values: reduce ["42" " 7" "abc" 3.7 -2 #"A" [1 2] "a b" 'w none true 1x2 12:30 (
 foreach name [to-integer to-decimal to-string to-block to-word to-char to-logic to-pair to-time] [
     foreach v values [print [name mold :v "->" same-both-ways name :v]]
 ]
+; Decimal texts: signs, spaces, the 64-bit bounds, and what ends the digits.
+texts: reduce ["+5" "-0" " 5" "5 " "" "-" "+" "007" "9223372036854775807" "9223372036854775808"
+    "-9223372036854775808" "-9223372036854775809" "123456789012345678" "1234567890123456789"
+    "1e3" "0x10" "12a" "1^(00)2" next "x12" tail "12" "--1" "+-1"]
+foreach v texts [print ["to-integer" mold v "->" same-both-ways 'to-integer v]]
 ; An error inside a function: where it was met, with a trace.
 f: func [x] [to-integer x]
 print answer [f "x"]
