@@ -351,15 +351,20 @@ Cell insert_into(const Cell &target, const Cell &value, bool only, int64_t times
 
 // `head insert tail series value` (with /only when `only`): the tail of a
 // block or text takes the value straight on, the rest goes the long way.
+// The answer is written in place and then moved to the head: a copy moved
+// there first would be stored, partly overwritten and read back, which
+// stalls the processor's store forwarding on this hot path.
 void append_to_tail(Cell *out, const Cell &series, const Cell &value, bool only) {
     switch (shape_of(series)) {
     case Shape::Text:
         if (!form_onto_tail(series.u.ser.s, value)) break;
-        *out = with_pos(series, 0);
+        *out = series;
+        out->u.ser.index = 0;
         return;
     case Shape::Block:
         if (!cells_onto_tail(series.u.ser.s, value, only)) break;
-        *out = with_pos(series, 0);
+        *out = series;
+        out->u.ser.index = 0;
         return;
     default:
         break;
