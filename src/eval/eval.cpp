@@ -1005,7 +1005,10 @@ static inline FuncRecord *row_native(const Cell *slot) {
         }
         if (end < 0) break;
         s.end = (uint8_t)end;
-        int64_t reads = end < len && c[end].type == T_WORD ? end + 1 : end;  // cells the step reads
+        // The cells the step reads: its own and the one after it, whatever
+        // it holds now (a word there may name an operator that continues the
+        // statement, a refinement after a conditional's blocks is its own).
+        int64_t reads = end < len ? end + 1 : end;
         if (reads > PLAN_CELLS) break;
         p->steps[p->step_count++] = s;
         checked = reads;
@@ -1035,7 +1038,7 @@ static inline FuncRecord *row_native(const Cell *slot) {
         s.left = slot_of(s.value);
         s.infix = s.op ? slot_of(s.value + 1) : nullptr;
         s.right = s.op ? slot_of(s.value + 2) : nullptr;
-        s.after = s.end < p->checked ? slot_of(s.end) : nullptr;
+        s.after = s.end < p->checked && p->cells[s.end].type == T_WORD ? slot_of(s.end) : nullptr;
         s.head_fn = s.kind == STEP_CONDITIONAL ? row_native(s.head) : nullptr;
         s.infix_fn = row_native(s.infix);
         bool found = s.head && s.left && (!s.op || (s.right && s.infix_fn && s.infix_fn->infix && s.infix_fn->fast_op)) &&

@@ -11,6 +11,12 @@ poke p 3 '* poke p 4 10 runs p "ab" print [mold p n]
 change p [n: n - 1] runs p "ab" print [mold p n]
 append p [m: n * 2] runs p "a" print [mold p n m]
 insert p [n: 7] runs p "a" print [mold p n]
+; the value after a planned statement becomes an operator that continues
+; it, or a refinement after a conditional's block
+n: 0 p: to paren! [n: 1 "x" 5]
+runs p "a" poke p 3 '+ runs p "a" print [mold p n]
+n: 0 p: to paren! [if n = 0 [n: 1] "x"]
+runs p "a" poke p 6 /only runs p "a" print [mold p n]
 
 ; changed from inside the paren itself: by its own branch, then by a later
 ; statement of the same run
