@@ -215,18 +215,20 @@ bool match_datatype(const Parser &ps, int64_t code, int64_t &p) {
     return true;
 }
 
-// The char, bitset or string a rule cell stands for (written directly or
-// held by a non-keyword word), for the fast paths of to, thru, some, any and
-// opt; null for any other rule.  It points into the rule block or a word's
-// slot, so it serves only while no paren runs.
+// The value a rule cell stands for: the cell itself, or the value of a
+// word that is no keyword; null for a keyword or a word with no value.  It
+// points into the rule block or a word's slot, so it serves only while no
+// paren runs.
+inline const Cell *rule_value(const Cell &c) {
+    if (c.type != T_WORD) return &c;
+    return keyword_of(c) == Kw::Other ? word_slot(c) : nullptr;
+}
+
+// The char, bitset or string a rule cell stands for, for the fast paths of
+// to, thru, some, any and opt; null for any other rule.
 inline const Cell *plain_text_literal(const Cell &c) {
-    const Cell *v = &c;
-    if (c.type == T_WORD) {
-        if (keyword_of(c) != Kw::Other) return nullptr;
-        v = word_slot(c);
-        if (!v) return nullptr;
-    }
-    return v->type == T_CHAR || v->type == T_BITSET || is_text_literal(*v) ? v : nullptr;
+    const Cell *v = rule_value(c);
+    return v && (v->type == T_CHAR || v->type == T_BITSET || is_text_literal(*v)) ? v : nullptr;
 }
 
 // ---- rules --------------------------------------------------------------------------
@@ -310,16 +312,11 @@ void eval_paren(const Parser &ps, const Cell &paren) {
     return count;
 }
 
-// The rule block a rule cell stands for: the block itself or the value of a
-// non-keyword word; null for every other rule (match_rule then decides).
+// The rule block a rule cell stands for; null for every other rule
+// (match_rule then decides).
 inline const Cell *block_rule_of(const Cell &c) {
-    const Cell *v = &c;
-    if (c.type == T_WORD) {
-        if (keyword_of(c) != Kw::Other) return nullptr;
-        v = word_slot(c);
-        if (!v) return nullptr;
-    }
-    return is_block_rule(*v) ? v : nullptr;
+    const Cell *v = rule_value(c);
+    return v && is_block_rule(*v) ? v : nullptr;
 }
 
 // `some`, `any`, `opt` (once): attempts until one fails or makes no progress.
