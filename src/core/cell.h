@@ -144,6 +144,22 @@ inline bool is_true(const Cell &c) {
     return !(c.type == T_NONE || c.type == T_UNSET || (c.type == T_LOGIC && c.u.i == 0));
 }
 
+// Whether the first n cells at a and b hold the same bits (n small: a few
+// 16-byte compares inline, without a call of the library's memcmp).
+inline bool same_cells(const Cell *a, const Cell *b, int n) {
+#if defined(__SSE2__)
+    const __m128i *x = (const __m128i *)a, *y = (const __m128i *)b;
+    __m128i diff = _mm_setzero_si128();
+    for (int i = 0; i < 2 * n; i += 2) {
+        diff = _mm_or_si128(diff, _mm_xor_si128(_mm_loadu_si128(x + i), _mm_loadu_si128(y + i)));
+        diff = _mm_or_si128(diff, _mm_xor_si128(_mm_loadu_si128(x + i + 1), _mm_loadu_si128(y + i + 1)));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) == 0xffff;
+#else
+    return std::memcmp(a, b, sizeof(Cell) * n) == 0;
+#endif
+}
+
 // ---- constructors (each starts from a zeroed cell) -------------------------
 // A cell from its four 8-byte words: the first holds the type byte (and the
 // other header bytes), the rest the payload.  The cell is built as two

@@ -1052,21 +1052,6 @@ static inline FuncRecord *row_native(const Cell *slot) {
     p->generation = lookup_generation;
 }
 
-// Whether the first n cells at a and b hold the same bits.
-static inline bool same_cells(const Cell *a, const Cell *b, int n) {
-#if defined(__SSE2__)
-    const __m128i *x = (const __m128i *)a, *y = (const __m128i *)b;
-    __m128i diff = _mm_setzero_si128();
-    for (int i = 0; i < 2 * n; i += 2) {
-        diff = _mm_or_si128(diff, _mm_xor_si128(_mm_loadu_si128(x + i), _mm_loadu_si128(y + i)));
-        diff = _mm_or_si128(diff, _mm_xor_si128(_mm_loadu_si128(x + i + 1), _mm_loadu_si128(y + i + 1)));
-    }
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) == 0xffff;
-#else
-    return std::memcmp(a, b, sizeof(Cell) * n) == 0;
-#endif
-}
-
 // The plan of blk, decoded again when blk's cells differ from its copy
 // (checked once per action_epoch), its slots looked up again when lookups
 // may answer differently.

@@ -319,7 +319,7 @@ static bool reform_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
 static bool to_type_shortcut(Cell *out, FuncRecord *rec, Cell *args, int count) {
     Series *body = rec->body.u.ser.s;
     const Cell *made = rec->shortcut->body;
-    if (count < 1 || body->length != 3 || std::memcmp((const void *)body->cells, made, sizeof(Cell) * 3)) return false;
+    if (count < 1 || body->length != 3 || !same_cells(body->cells, made, 3)) return false;
     // Where the body would be when `to` runs: at its last value.
     vm.cur_block = body;
     vm.cur_pos = 2;

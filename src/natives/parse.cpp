@@ -118,19 +118,6 @@ void skip_white(const Parser &ps, int64_t &p) {
     while (p < n && (b[p] == ' ' || b[p] == '\t' || b[p] == '\n' || b[p] == '\r')) p++;
 }
 
-// Whether two cells hold the same bits, without a call of the library's
-// memcmp (set_target asks once per capture).
-inline bool same_bits(const Cell &a, const Cell &b) {
-#if defined(__SSE2__)
-    const __m128i *x = (const __m128i *)&a, *y = (const __m128i *)&b;
-    __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(x), _mm_loadu_si128(y)),
-                               _mm_cmpeq_epi8(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1)));
-    return _mm_movemask_epi8(eq) == 0xFFFF;
-#else
-    return std::memcmp(&a, &b, sizeof(Cell)) == 0;
-#endif
-}
-
 // The slot a non-keyword word names in a rule: its bound context, else the
 // global context, then their parents.
 [[gnu::always_inline]] inline const Cell *word_slot(const Cell &w) {
@@ -146,7 +133,7 @@ inline bool same_bits(const Cell &a, const Cell &b) {
     // ctx's own values means ctx lacks the word.
     Cell *slot = lookup_word(ctx, w.u.word.canon);
     if (slot && (uintptr_t)slot - (uintptr_t)ctx->values >= (uintptr_t)ctx->count * sizeof(Cell)) slot = nullptr;
-    if (slot && same_bits(*slot, v)) return;
+    if (slot && same_cells(slot, &v, 1)) return;
     ++*ps.effects;
     if (slot) *slot = v;
     else context_append(ctx, w.u.word.sym, v);
