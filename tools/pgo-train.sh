@@ -7,6 +7,16 @@
 # the interpreter to its limits on purpose (memory exhaustion, runaway loops
 # and input, stack overflow) are left out: theirs is not the profile of
 # ordinary scripts.  Nothing is run when the profile is newer than BIN.
+#
+# The counts decide the layout of the whole program, and a layout that
+# moves moves the speed of the evaluator's hottest loops by up to a third.
+# So the training runs the same way every time, wherever the sources are:
+# - without address randomisation (the profile records addresses of values
+#   it sees);
+# - from copies of the scripts in one fixed directory (paths are values the
+#   scripts handle), taken by one build at a time;
+# - without the scripts whose work depends on the clock, the file system or
+#   other processes.
 set -e
 bin=$(realpath "${1:?usage: pgo-train.sh BIN PROFILE-DIR}"); profile=${2:?usage: pgo-train.sh BIN PROFILE-DIR}
 root=$(realpath "$(dirname "$0")/..")
@@ -16,13 +26,24 @@ stamp=$profile/trained
 rm -rf "$profile"
 mkdir -p "$profile"
 echo "Training the interpreter for the profile-guided build"
-(cd "$root/tools" && "$bin" pgo-train.r > /dev/null 2>&1 < /dev/null) || true
-for script in $(find "$root/tests/lang" -name '*.r' | sort); do
+work=/tmp/rovaz-pgo-training
+exec 9> "$work.lock"
+flock 9
+rm -rf "$work"
+mkdir -p "$work/tools" "$work/tests"
+cp "$root/tools/pgo-train.r" "$work/tools/"
+cp -r "$root/tests/lang" "$root/tests/lib" "$work/tests/"
+fixed=""
+setarch -R true 2> /dev/null && fixed="setarch -R"
+(cd "$work/tools" && $fixed "$bin" pgo-train.r > /dev/null 2>&1 < /dev/null) || true
+for script in $(find "$work/tests/lang" -name '*.r' | sort); do
   case "$script" in
     */robust/*|*/eval/stack.r|*/parse/recursion.r) continue ;;
+    */files/os.r|*/files/read-write.r|*/files/save-load.r|*/ports/file-port.r|*/stdlib/system.r) continue ;;
   esac
   envline=$(head -n 1 "$script" | sed -n 's/^; env: //p')
   (cd "$(dirname "$script")" &&
-   timeout 60 env V2_SKIP_VIEW=1 $envline "$bin" "$script" > /dev/null 2>&1 < /dev/null) || true
+   $fixed timeout 60 env V2_SKIP_VIEW=1 $envline "$bin" "$script" > /dev/null 2>&1 < /dev/null) || true
 done
+rm -rf "$work"
 touch "$stamp"
