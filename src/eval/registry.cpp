@@ -173,29 +173,68 @@ extern const NativeRow registry_natives[] = {
 
 // ---- argument helpers -------------------------------------------------------------------
 // Natives ask for their refinements by name on every call, so the answer
-// (which refinement of a record a name means) is cached by record and by
-// the address of the name, a literal.
+// (which refinement of a record a name means) is kept by record and by the
+// address of the name, a literal.  The table never drops an answer: the
+// pairs asked for are few (natives and the names they ask for), and a
+// table that evicted on a clash of addresses made the speed of a native
+// depend on where the linker happened to place its names (two names of one
+// native sharing an entry compared names on every call).
 namespace {
 struct RefinementCacheEntry {
-    const FuncRecord *rec;  // static storage, so the collector keeps the record alive
+    const FuncRecord *rec;  // null: a free entry (the table is scanned, keeping records alive)
     const char *name;
     int32_t index;          // the first refinement of that name, or -1
     bool shared;            // a later refinement has the same name
 };
-RefinementCacheEntry refinement_cache[256];
-}  // namespace
+RefinementCacheEntry *refinement_table;  // collected memory; refinement_cap entries, a power of two
+uint32_t refinement_cap, refinement_used;
 
-[[gnu::always_inline]] static inline const RefinementCacheEntry &refinement_named(const FuncRecord *rec, const char *name) {
-    uintptr_t h = (uintptr_t)rec * 31 + (uintptr_t)name;
-    RefinementCacheEntry &e = refinement_cache[(h ^ (h >> 9)) & 255];
-    if (e.rec == rec && e.name == name) return e;
-    e = {rec, name, -1, false};
+// From the native's row and the name's first two letters: not from
+// addresses, so that the probes a lookup takes are the same in every build
+// of the program.
+inline uint32_t refinement_hash(const FuncRecord *rec, const char *name) {
+    uint8_t first = (uint8_t)name[0], second = first ? (uint8_t)name[1] : 0;
+    uint32_t h = (uint32_t)rec->native_index * 0x9E3779B1u ^ first * 0x85EBCA6Bu ^ second * 0xC2B2AE35u;
+    return h ^ (h >> 15);
+}
+
+// The free entry for the pair in a table with room for it.
+RefinementCacheEntry &free_refinement_entry(RefinementCacheEntry *table, uint32_t cap, const FuncRecord *rec,
+                                            const char *name) {
+    uint32_t i = refinement_hash(rec, name) & (cap - 1);
+    while (table[i].rec) i = (i + 1) & (cap - 1);
+    return table[i];
+}
+
+[[gnu::noinline]] const RefinementCacheEntry &add_refinement_entry(const FuncRecord *rec, const char *name) {
+    if ((refinement_used + 1) * 2 > refinement_cap) {
+        uint32_t cap = refinement_cap ? refinement_cap * 2 : 256;
+        auto *table = (RefinementCacheEntry *)gc_alloc(sizeof(RefinementCacheEntry) * cap);
+        for (uint32_t i = 0; i < refinement_cap; i++)
+            if (refinement_table[i].rec)
+                free_refinement_entry(table, cap, refinement_table[i].rec, refinement_table[i].name) =
+                    refinement_table[i];
+        refinement_table = table;
+        refinement_cap = cap;
+    }
+    RefinementCacheEntry e = {rec, name, -1, false};
     for (int j = 0; j < rec->refc && !e.shared; j++)
         if (!strcasecmp(sym_text(rec->ref_names[j]), name)) {
             if (e.index >= 0) e.shared = true;
             else e.index = j;
         }
-    return e;
+    refinement_used++;
+    return free_refinement_entry(refinement_table, refinement_cap, rec, name) = e;
+}
+}  // namespace
+
+[[gnu::always_inline]] static inline const RefinementCacheEntry &refinement_named(const FuncRecord *rec, const char *name) {
+    if (refinement_cap) {
+        uint32_t mask = refinement_cap - 1;
+        for (uint32_t i = refinement_hash(rec, name) & mask; refinement_table[i].rec; i = (i + 1) & mask)
+            if (refinement_table[i].rec == rec && refinement_table[i].name == name) return refinement_table[i];
+    }
+    return add_refinement_entry(rec, name);
 }
 
 int refinement_slot(const char *name) {
