@@ -266,7 +266,7 @@ static inline FuncRecord *infix_at(Series *blk, int64_t pos) {
 // One expression from pos; answers the position after it.  Recursion
 // always passes through a routine that checks the stack (do_block,
 // do_block_here, a paren's operand, call_gathered, call_function,
-// set_word_expr, enter_branch); this hot path does not.
+// set_word_expr); this hot path does not.
 // expr and call_gathered, the evaluator's two hottest routines, start on a
 // cache line of their own: where a neighbour's size left them, their loops
 // and branches fell differently across lines, and recursive calls ran up
@@ -326,8 +326,10 @@ static int64_t set_word_statement(Cell *out, Series *blk, int64_t pos);
 // end blk, its condition is evaluated and blk and pos move to the start of
 // the branch it takes (true answered).  Otherwise it is evaluated in full,
 // with the operators that follow it, and pos moves past it.
+// (It runs in the frame of the call whose body it is, which checked the
+// stack, and goes on in place a bounded number of times: it needs no check
+// of its own.)
 [[gnu::always_inline]] static inline bool enter_branch(Cell *out, FuncRecord *rec, Series *&blk, int64_t &pos) {
-    check_stack();
     vm.cur_block = blk;
     vm.cur_pos = pos;
     Cell cond;

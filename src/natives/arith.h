@@ -73,13 +73,20 @@ inline bool equal_numbers(const Cell &a, const Cell &b) {
     return number_as_double(a) == number_as_double(b);
 }
 
-// Ordering of two numbers, -1, 0 or +1; mixed pairs compare in long double,
-// which holds every 64-bit integer exactly.
-inline int compare_numbers(const Cell &a, const Cell &b) {
-    if (a.type == T_INTEGER && b.type == T_INTEGER) return cmp3(a.u.i, b.u.i);
+// Ordering of an integer and a decimal (either way round) in long double,
+// which holds every 64-bit integer exactly.  Out of line, so that the
+// comparison of two integers or two decimals stays small where it is used.
+[[gnu::noinline]] inline int compare_mixed_numbers(const Cell &a, const Cell &b) {
     long double x = a.type == T_INTEGER ? (long double)a.u.i : a.u.d;
     long double y = b.type == T_INTEGER ? (long double)b.u.i : b.u.d;
     return cmp3(x, y);
+}
+
+// Ordering of two numbers, -1, 0 or +1 (0 also for a NaN).
+[[gnu::always_inline]] inline int compare_numbers(const Cell &a, const Cell &b) {
+    if (a.type == T_INTEGER && b.type == T_INTEGER) return cmp3(a.u.i, b.u.i);
+    if (a.type == T_DECIMAL && b.type == T_DECIMAL) return cmp3(a.u.d, b.u.d);
+    return compare_mixed_numbers(a, b);
 }
 
 // Writes left op right into *result; raises "cannot-use" or "divide-by-zero".
