@@ -173,6 +173,7 @@ static constexpr uint64_t SELF_EVALUATING =
 static int64_t call_gathered(Cell *out, FuncRecord *rec, Series *blk, int64_t pos);
 template <bool branches_in_place, bool statement_routines = false>
 [[gnu::always_inline]] static inline void run_sequence(Cell *out, Series *blk, int64_t pos, int64_t *at);
+static void paren_rest(Cell *out, Series *paren, int64_t pos);
 
 // eval_value, with the common cases taken inline: values that evaluate to
 // themselves, words that name a value or a function, parens and set-words.
@@ -198,7 +199,21 @@ template <bool branches_in_place, bool statement_routines = false>
             vm.cur_block = blk;
             vm.cur_pos = pos;
             check_stack();
-            run_sequence<false>(out, v.u.ser.s, 0, nullptr);
+            // A paren that starts with a word, `(f x)` or `(i * 2)`, has the
+            // word's call made or its value taken here rather than in an
+            // expression frame of its own.
+            Series *paren = v.u.ser.s;
+            Cell *slot = paren->length && paren->cells[0].type == T_WORD ? lookup(paren->cells[0]) : nullptr;
+            if (slot) {
+                vm.cur_block = paren;
+                vm.cur_pos = 0;
+                int64_t at = 1;
+                if (is_function_type(slot->type)) at = call_gathered(out, slot->u.fn, paren, 1);
+                else *out = *slot;
+                if (at < paren->length) paren_rest(out, paren, at);
+            } else {
+                run_sequence<false>(out, paren, 0, nullptr);
+            }
             return pos + 1;
         } else if (v.type == T_SET_WORD) {
             vm.cur_block = blk;
@@ -273,6 +288,14 @@ static inline FuncRecord *infix_at(Series *blk, int64_t pos) {
 // to 15% slower after changes elsewhere in the program.
 [[gnu::aligned(64)]]
 static int64_t expr(Cell *out, Series *blk, int64_t pos) { return infix_rest(out, blk, operand(out, blk, pos)); }
+
+// The rest of a paren whose first expression started with a word (its
+// value, or the call it names) that ended before pos: the operators after
+// it, then the paren's other expressions.
+[[gnu::noinline]] static void paren_rest(Cell *out, Series *paren, int64_t pos) {
+    pos = infix_rest(out, paren, pos);
+    while (pos < paren->length && !unwinding()) pos = statement(out, paren, pos);
+}
 
 // expr for the commonest expressions of an argument or a condition,
 // computed without expr's frame (and with branches of their own, which
