@@ -12,7 +12,7 @@
 # moves moves the speed of the evaluator's hottest loops by up to a third.
 # So the training runs the same way every time, wherever the sources are:
 # - without address randomisation (the profile records addresses of values
-#   it sees);
+#   it sees), and in a fixed environment;
 # - from copies of the scripts in one fixed directory (paths are values the
 #   scripts handle), taken by one build at a time;
 # - without the scripts whose work depends on the clock, the file system or
@@ -35,7 +35,10 @@ cp "$root/tools/pgo-train.r" "$work/tools/"
 cp -r "$root/tests/lang" "$root/tests/lib" "$work/tests/"
 fixed=""
 setarch -R true 2> /dev/null && fixed="setarch -R"
-(cd "$work/tools" && $fixed "$bin" pgo-train.r > /dev/null 2>&1 < /dev/null) || true
+# The scripts see a fixed environment: the one a build runs in (the
+# variables of a shell or of CI) would reach them.
+clean="env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=$work"
+(cd "$work/tools" && $fixed $clean "$bin" pgo-train.r > /dev/null 2>&1 < /dev/null) || true
 for script in $(find "$work/tests/lang" -name '*.r' | sort); do
   case "$script" in
     */robust/*|*/eval/stack.r|*/parse/recursion.r) continue ;;
@@ -43,7 +46,7 @@ for script in $(find "$work/tests/lang" -name '*.r' | sort); do
   esac
   envline=$(head -n 1 "$script" | sed -n 's/^; env: //p')
   (cd "$(dirname "$script")" &&
-   $fixed timeout 60 env V2_SKIP_VIEW=1 $envline "$bin" "$script" > /dev/null 2>&1 < /dev/null) || true
+   $fixed timeout 60 $clean V2_SKIP_VIEW=1 $envline "$bin" "$script" > /dev/null 2>&1 < /dev/null) || true
 done
 rm -rf "$work"
 touch "$stamp"
