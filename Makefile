@@ -13,6 +13,11 @@ FUZZ_SECONDS ?= 60
 PGO ?= 1
 PGO_BUILD = $(BUILD)-pgo
 PGO_PROFILE = $(abspath $(PGO_BUILD))/profile
+# Where the instrumented interpreter writes its counts: the same path for
+# every checkout, so that every build of the same sources makes the same
+# instrumented program (tools/pgo-train.sh trains there, then copies the
+# counts to $(PGO_PROFILE)).
+PGO_COUNTS = /tmp/rovaz-pgo-training/counts
 ifeq ($(PGO),0)
 PROFILE_OPTION = -DROVAZ_PROFILE=
 else
@@ -32,7 +37,7 @@ configure: SHELL := /bin/bash
 configure: deps
 ifneq ($(PGO),0)
 	@cmake -S . -B $(PGO_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DROVAZ_PROFILE=generate -DROVAZ_PROFILE_DIR=$(PGO_PROFILE) > /dev/null
+	  -DROVAZ_PROFILE=generate -DROVAZ_PROFILE_DIR=$(PGO_COUNTS) > /dev/null
 	@cmake --build $(PGO_BUILD) --target rovaz -j $(JOBS) -- --no-print-directory | grep -v 'Built target'; \
 	  exit $${PIPESTATUS[0]}
 	@sh tools/pgo-train.sh $(PGO_BUILD)/rovaz $(PGO_PROFILE)
